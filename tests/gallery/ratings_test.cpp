@@ -15,6 +15,13 @@ GALLERY(ratings, power) {
     settle();
 }
 
+// Three places up since the last look: the change of place shows beside the own row.
+GALLERY(ratings, power_climbed) {
+    arrange([](sandbox::Call& call) { call.player.objectAt("ratings").set("power", 30); });
+    tap("button_rating");
+    settle();
+}
+
 GALLERY(ratings, clans) {
     tap("button_rating");
     tapText("Clans");

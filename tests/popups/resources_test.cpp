@@ -291,6 +291,27 @@ TEST_F(Resources, PanelsKeepAboveAWindowInOneSmallerRow) {
     }
 }
 
+// Two panels that the room between the title and the close button cannot hold stand in one row above the
+// button, at their size, where the second hung alone beside the button on the window's frame (the arena's,
+// whose button's top the first row just reaches). A button a little higher made that row a little smaller.
+TEST_F(Resources, PanelsThatOneRowHoldsAtTheirSizeStandAboveTheCloseButton) {
+    Sprite* window = windowWithATop();
+    element("button_close").setY(50);
+    auto* list = stage().add<PopupResourceList>();
+    list->keepClearOf(window);
+    const auto panels = make<ResourcePanelValueObjectGroup>(GameModel::player());
+    panels->require_starmoney();
+    panels->require_item(coin("arena"));
+    list->setResourceList(panels);
+    frames();
+    EXPECT_EQ(list->numChildren(), 1);
+    EXPECT_EQ(list->scaleX(), 1);
+    const Rect bar = list->getBounds(&stage());
+    EXPECT_NEAR(bar.right(), 1136 - 20, 0.5);
+    // The button's shadow, at the top of its bounds, may stand under the row.
+    EXPECT_LE(bar.bottom(), element("button_close").getBounds(&stage()).y + 4);
+}
+
 // A window as tall as the screen leaves no room above it for a smaller row: its panels stand one under
 // another in the margin beside it, under its close button, rather than in rows down over its content.
 TEST_F(Resources, PanelsStandBesideATallWindowInAColumn) {

@@ -1,7 +1,10 @@
 #include "base/translate.h"
+#include "display/image.h"
 #include "features/chests/model/artifact_chest.h"
 #include "features/chests/ui/artifact_chest_mediators.h"
 #include "features/heroes/model/commands.h"
+#include "game/assets/item_textures.h"
+#include "game/assets/popup_theme.h"
 #include "game/data/data_storage.h"
 #include "game/data/mechanic_storage.h"
 #include "game/data/rule_storage.h"
@@ -111,6 +114,29 @@ TEST_F(ArtifactChest, TheCloseButtonStandsClearOfThePanelOfDrops) {
         const Rect close = element("button_close").getBounds(nullptr);
         EXPECT_FALSE(drops.intersects(close));
         GamePopupManager::closeAll();
+    }
+}
+
+// The key stands in the counters and in the price of ten openings beside the gems, and draws as they do: by a
+// picture of its own, not by its tile's, whose framed square would sit in the counter's plate.
+TEST_F(ArtifactChest, TheKeyCountsAndPricesByAPictureOfItsOwn) {
+    login(Profile::Veteran);
+    gameNavigator().navigateToMechanic(MechanicStorage::ARTIFACT_CHEST);
+    rest();
+    const ResourceListData& tenForKeys = *DataStorage::rule().artifactChestRule->openCostX10Free;
+    const InventoryItemDescription& key = *tenForKeys.outputDisplayFirst()->item();
+    const Texture* tile = popupTheme().getTexture(key.assetTexture);
+    const Texture* own = AssetStorageUtil::getItemGUIIcon(key);
+    EXPECT_NE(own, tile);
+    DisplayObject* counters = GamePopupManager::instance().resourcePanel().panel();
+    for (DisplayObject* place : {counters, &element("cost_button_pack_key")}) {
+        int keys = 0;
+        for (DisplayObject* shown : shownObjects(*place))
+            if (const auto* image = as<Image>(shown)) {
+                EXPECT_NE(image->texture(), tile) << pathOf(*shown);
+                keys += image->texture() == own;
+            }
+        EXPECT_EQ(keys, 1) << pathOf(*place);
     }
 }
 

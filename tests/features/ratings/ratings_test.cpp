@@ -241,6 +241,27 @@ TEST_F(Ratings, TheWindowShowsSevenTabsTheTopAndTheOwnRow) {
     EXPECT_EQ(network().calls("topGet").back()["type"].asString(), "power");
 }
 
+// The rows stand as near the list's bar as to its left edge, with no empty strip before the bar, and the own
+// change of place stands under the own place, clear of the own row, the caption and the list.
+TEST_F(Ratings, TheRowsReachTheBarAndTheChangeOfPlaceStandsUnderTheOwnPlace) {
+    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) { call.player.objectAt("ratings").set("power", 30); });
+    openRatings();
+    const auto bounds = [](std::string_view path) { return element(path).getBounds(&stage()); };
+    const Rect list = bounds("list_backdrop");
+    const Rect bar = bounds("list_clip/scroll_slider_container");
+    const Rect row = bounds("rating_row_1");
+    EXPECT_NEAR(bar.x - row.right(), row.x - list.x, 8);
+
+    ASSERT_EQ(text("delta/tf_delta"), "3");
+    const Rect delta = bounds("delta/tf_delta").united(bounds("delta/arrow_up"));
+    for (const char* other : {"item_self", "tf_value_caption", "list_backdrop"})
+        EXPECT_FALSE(delta.intersects(bounds(other))) << other;
+    const Rect place = bounds("item_self/tf_place");
+    const Rect arrow = bounds("delta/arrow_up");
+    EXPECT_TRUE(arrow.x >= place.x && arrow.right() <= place.right()) << "the arrow is under the own place";
+}
+
 // A top that is still on its way shows a spinner, and the page fades in over 0.3 s once it arrives.
 TEST_F(Ratings, AnArrivingTopFadesIn) {
     login(Profile::Veteran);

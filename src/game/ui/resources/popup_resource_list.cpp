@@ -280,7 +280,7 @@ void PopupResourceList::addPanel(Ref<ResourcePanelValueObject> entry) {
     validate();
     // A panel that takes a row down over the window's top, or one more in a row made smaller, changes how
     // they all stand.
-    if (_shape != Shape::Rows || oneRowScale() < 1 || columnScale())
+    if (_shape != Shape::Rows || oneRowScale() || columnScale())
         reflow();
     initializer(*panel);
 }
@@ -323,11 +323,11 @@ void PopupResourceList::reflow() {
     }
     layOut(panels, Shape::Rows);
     place();
-    // Rows that reach down over a window's top give way to one row above its close button, made smaller, or
-    // else to a column beside the window.
-    if (const double scale = oneRowScale(); scale < 1) {
+    // Rows that reach down over a window's top give way to one row above its close button, made smaller where
+    // it must be, or else to a column beside the window.
+    if (const std::optional<double> scale = oneRowScale()) {
         layOut(panels, Shape::OneRow);
-        setScale(scale);
+        setScale(*scale);
     } else if (const std::optional<double> beside = columnScale()) {
         layOut(panels, Shape::Column);
         setScale(*beside);
@@ -349,9 +349,9 @@ void PopupResourceList::layOut(const std::vector<Ref<DisplayObject>>& panels, Sh
     validate();
 }
 
-double PopupResourceList::oneRowScale() const {
+std::optional<double> PopupResourceList::oneRowScale() const {
     if (numChildren() < 2)
-        return 1;
+        return std::nullopt;
     const UiScreenArea& area = screenData().uiArea();
     const double top = area.top + _topOffset;
     // Rows that keep clear of every window still stand in one row where that needs them only a little
@@ -369,7 +369,7 @@ double PopupResourceList::oneRowScale() const {
     const double across = (area.width - _leftOffset - _rightOffset) / width;
     const double scale =
         std::min({1.0, across, window ? (window->closeTop + SHADOW - top) / rowHeight : 1.0});
-    return scale >= MIN_ONE_ROW_SCALE ? scale : 1;
+    return scale >= MIN_ONE_ROW_SCALE ? std::optional(scale) : std::nullopt;
 }
 
 std::optional<double> PopupResourceList::columnScale() const {

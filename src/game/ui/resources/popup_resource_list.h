@@ -151,9 +151,10 @@ private:
     enum class Shape { Rows, OneRow, Column };
     void layOut(const std::vector<Ref<DisplayObject>>& panels, Shape shape);
     /// How small the panels must be to stand in one row: across the room that a row has, and above the
-    /// window's close button when their rows reach down to it; 1 when they need not, or when that is too
-    /// small to read.
-    double oneRowScale() const;
+    /// window's close button when their rows reach down to it; 1 when one row holds them at their size, as
+    /// a second row that only the room between the title and the close button made would hang beside the
+    /// button; empty when they stand in one row already, or when that is too small to read.
+    std::optional<double> oneRowScale() const;
     /// How small the panels must be to stand one under another in the screen's margin beside the window,
     /// under its close button, where their rows would reach down over its content; empty when they need not,
     /// or when the margin is too narrow or too short for them to read.
