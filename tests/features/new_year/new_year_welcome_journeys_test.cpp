@@ -21,6 +21,7 @@
 #include "game/ui/game_view.h"
 #include "game/ui/screen_data.h"
 #include "support/client/player_driver.h"
+#include "support/client/time_skips.h"
 
 namespace velmora::test {
 
@@ -65,7 +66,7 @@ TEST_F(NewYearWelcomeJourney, TheWelcomeCountsDownAndItsDotFollowsTheGiftsToOpen
     EXPECT_EQ(giftsDotShown(), player().ny->giftsToOpen() > 0);
     const std::string before = text("tf_timout");
     EXPECT_NE(before.find("07d 00h"), std::string::npos) << before;
-    wait(2 * HOUR * 1000);
+    waitLong(*this, 2 * HOUR * 1000);
     EXPECT_NE(text("tf_timout").find("06d 22h"), std::string::npos) << text("tf_timout");
 
     const int gifts = player().ny->giftsToOpen();
