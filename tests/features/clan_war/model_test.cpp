@@ -66,9 +66,8 @@ protected:
     }
 
     void waitForTheWar() {
-        wait(int64_t{war().time_nextWar() - static_cast<int>(serverPlayer()["lastLoginTime"].asInt())} *
-                 1000 +
-             1000);
+        const int seconds = war().time_nextWar() - static_cast<int>(serverPlayer()["lastLoginTime"].asInt());
+        waitLong(*this, int64_t{seconds} * 1000 + 1000);
         complete(war().action_getStatus());
     }
 
