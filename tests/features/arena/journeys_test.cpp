@@ -191,7 +191,7 @@ TEST_F(ArenaJourney, TheBattlesLeftFollowTheAttackAndTheHourWhileTheWindowIsOpen
     login(Profile::Veteran);
     GamePopupManager::closeAll();
     constexpr int HOUR_MS = 3600 * 1000;
-    wait(2 * HOUR_MS + 2000);
+    waitLong(*this, 2 * HOUR_MS + 2000);
     tap("button_arena");
     EXPECT_EQ(text("battle_count_panel/tf_value"), "2 / 5");
 
@@ -204,7 +204,7 @@ TEST_F(ArenaJourney, TheBattlesLeftFollowTheAttackAndTheHourWhileTheWindowIsOpen
     EXPECT_EQ(text("battle_count_panel/tf_value"), "1 / 5");
     EXPECT_TRUE(isShown("cooldowns_panel"));
 
-    wait(HOUR_MS + 2000);
+    waitLong(*this, HOUR_MS + 2000);
     EXPECT_EQ(text("battle_count_panel/tf_value"), "2 / 5");
     EXPECT_FALSE(isShown("cooldowns_panel"));
     expectModelMatchesFreshLogin();

@@ -6,6 +6,7 @@
 #include "game/data/item_description.h"
 #include "game/data/item_storages.h"
 #include "support/client/player_driver.h"
+#include "support/client/time_skips.h"
 
 namespace velmora::test {
 namespace {
@@ -48,7 +49,7 @@ TEST_F(BundleManager, TheTimerWaitsForTheNearestEndAndAtMostAnHour) {
     EXPECT_EQ(notices, 2);
     EXPECT_FALSE(model().byId(1)->available());
     notices = 0;
-    wait(3600 * 1000);
+    waitLong(*this, 3600 * 1000);
     // A capped wait only re-computes.
     EXPECT_EQ(notices, 1);
     EXPECT_TRUE(model().byId(2)->available());

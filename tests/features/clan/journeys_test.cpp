@@ -33,6 +33,7 @@
 #include "game/ui/tiles/cost_button.h"
 #include "sandbox/clans.h"
 #include "support/client/player_driver.h"
+#include "support/client/time_skips.h"
 
 namespace velmora::test {
 namespace {
@@ -463,7 +464,7 @@ TEST_F(ClanJourneys, ANewcomerWhoJoinsTheServersOwnClanFindsItsTownAliveAtTheWar
     joinByTaps("pines");
     ASSERT_EQ(membership().clan()->title(), "Silver Pines");
     PlayerClanWarData& war = *player().clan->clanWarData;
-    wait((int64_t{war.time_nextWar()} - serverNow()) * 1000 + 1000);
+    waitLong(*this, (int64_t{war.time_nextWar()} - serverNow()) * 1000 + 1000);
     complete(war.action_getStatus());
     ASSERT_TRUE(war.hasActiveWar());
 

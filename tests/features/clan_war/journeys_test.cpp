@@ -460,7 +460,7 @@ TEST_F(ClanWarJourneys, TheWarStartsAndThePlayerTakesTheEnemysEmptyFortification
     login(Profile::Veteran);
     openTheWar();
     leaveTheOverlayTutorial(*this);
-    wait(3600 * 1000);
+    waitLong(*this, 3600 * 1000);
     settle();
     ASSERT_TRUE(war().hasActiveWar());
     EXPECT_TRUE(isShown("attack_block"));

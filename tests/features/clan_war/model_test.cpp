@@ -66,7 +66,7 @@ protected:
     }
 
     void waitForTheWar() {
-        wait((war().time_nextWar() - serverPlayer()["lastLoginTime"].asInt64()) * 1000 + 1000);
+        waitLong(*this, (war().time_nextWar() - serverPlayer()["lastLoginTime"].asInt64()) * 1000 + 1000);
         complete(war().action_getStatus());
     }
 

@@ -37,9 +37,7 @@ class NewYearClanTreeJourney : public GameTest {
 protected:
     /// The season began so long ago, and the player has so many tokens.
     void loginInTheSeason(int coins = 5000, int64_t registeredAgo = 0) {
-        login(Profile::Veteran);
-        arrange([=](sandbox::Call& call) {
-            startSeason(call, registeredAgo);
+        test::loginInTheSeason(*this, registeredAgo, [coins](sandbox::Call& call) {
             call.player.objectAt("inventory").objectAt("coin").set(TREE_COIN, coins);
         });
     }

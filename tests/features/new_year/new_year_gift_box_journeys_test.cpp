@@ -30,9 +30,7 @@ constexpr int64_t WEEK = 7 * 24 * 3600;
 class NewYearGiftBoxJourney : public GameTest {
 protected:
     void loginInTheSeason(int64_t registeredAgo = 0) {
-        login(Profile::Veteran);
-        arrange([registeredAgo](sandbox::Call& call) {
-            startSeason(call, registeredAgo);
+        test::loginInTheSeason(*this, registeredAgo, [](sandbox::Call& call) {
             call.player.objectAt("inventory").objectAt("coin").set(RIBBON, 100);
         });
     }

@@ -14,10 +14,7 @@ namespace {
 
 class NewYearGiftLists : public GameTest {
 protected:
-    void loginInTheSeason() {
-        login(Profile::Veteran);
-        arrange([](sandbox::Call& call) { startSeason(call); });
-    }
+    void loginInTheSeason() { test::loginInTheSeason(*this, 0); }
     /// Gifts to the player from that sender, opened or not, an hour apart.
     void arrangeGifts(int count, const std::string& from, bool opened) {
         onServer([=](sandbox::Call& call) {

@@ -11,6 +11,10 @@
 #include "sandbox/call.h"
 #include "support/client/player_driver.h"
 
+#include <functional>
+#include <memory>
+#include <utility>
+
 namespace velmora::test {
 
 /// The season's coin.
@@ -27,6 +31,22 @@ inline void startSeason(sandbox::Call& call, int64_t registeredAgo = 0) {
     call.player.objectAt("specialOffers").set(190, Json::object({{"openedAfter", 0}}));
     call.player.set("specialOffersScheduled", true);
     call.player.set("registrationTime", call.now - registeredAgo);
+}
+
+/// Logs in as a veteran whom the login registers in the season, `startSeason` begun at his registration, with
+/// what `more` gives him: a login and an `arrange` would start the client twice.
+inline void loginInTheSeason(TestClient& client, int64_t registeredAgo,
+                             const std::function<void(sandbox::Call&)>& more = {}) {
+    // Only the player: users that the sandbox registers later start as any other.
+    auto first = std::make_shared<bool>(true);
+    client.server().registry().profile([=](sandbox::Call& call, sandbox::Profile) {
+        if (!std::exchange(*first, false))
+            return;
+        startSeason(call, registeredAgo);
+        if (more)
+            more(call);
+    });
+    client.login(Profile::Veteran);
 }
 
 /// Opens the season's gifts window by its welcome's button.

@@ -6,6 +6,7 @@
 #include "features/clan/model/player_clan.h"
 #include "features/new_year/model/new_year_data.h"
 #include "features/new_year/model/new_year_lib.h"
+#include "features/new_year/new_year_season.h"
 #include "features/new_year/ui/gifts_popup.h"
 #include "features/new_year/ui/select_friend_popup.h"
 #include "features/new_year/ui/welcome_popup.h"
@@ -21,6 +22,7 @@
 #include "game/ui/game_view.h"
 #include "game/ui/screen_data.h"
 #include "support/client/player_driver.h"
+#include "support/client/time_skips.h"
 
 namespace velmora::test {
 
@@ -36,16 +38,7 @@ constexpr int BOSS_STAGE = 2;
 
 class NewYearWelcomeJourney : public GameTest {
 protected:
-    /// The season's offer runs for a week from the moment that the player met its level; this player met it
-    /// at his registration, so long ago.
-    void loginInTheSeason(int64_t registeredAgo = 0) {
-        login(Profile::Veteran);
-        arrange([registeredAgo](sandbox::Call& call) {
-            call.player.objectAt("specialOffers").set(190, Json::object({{"openedAfter", 0}}));
-            call.player.set("specialOffersScheduled", true);
-            call.player.set("registrationTime", call.now - registeredAgo);
-        });
-    }
+    void loginInTheSeason(int64_t registeredAgo = 0) { test::loginInTheSeason(*this, registeredAgo); }
     void openWelcome() {
         GamePopupManager::closeAll();
         view().navigator->navigateTo(NYWelcomePopupMediator::WINDOW_NAME, {});
@@ -65,7 +58,7 @@ TEST_F(NewYearWelcomeJourney, TheWelcomeCountsDownAndItsDotFollowsTheGiftsToOpen
     EXPECT_EQ(giftsDotShown(), player().ny->giftsToOpen() > 0);
     const std::string before = text("tf_timout");
     EXPECT_NE(before.find("07d 00h"), std::string::npos) << before;
-    wait(2 * HOUR * 1000);
+    waitLong(*this, 2 * HOUR * 1000);
     EXPECT_NE(text("tf_timout").find("06d 22h"), std::string::npos) << text("tf_timout");
 
     const int gifts = player().ny->giftsToOpen();
