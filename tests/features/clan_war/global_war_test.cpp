@@ -305,6 +305,22 @@ TEST_F(GlobalClanWar, ThePlanIsLockedByTheSecondThatTheSandboxLocksIt) {
     EXPECT_FALSE(brief.nextWarDefenceEnable());
 }
 
+// A slot filled from a plan window left open past the lock is refused before it leaves: the player is told
+// that the plan is locked, and the plan is as it was.
+TEST_F(GlobalClanWar, ASlotFilledPastTheLockIsToldThatThePlanIsLockedAndNotSent) {
+    waitForAnOpenPlan();
+    ClanWarNextWarDefence& defence = loadedDefence();
+    const ClanWarSlotId* slot = emptyDefenceSlot(defence, UnitType::HERO).desc.id;
+    const auto lock =
+        static_cast<int64_t>(model().briefInfo->nextWarTime() - model().lib->lockNextWarDefenceDuration);
+    skipTo(lock * 1000 + 500);
+    EXPECT_FALSE(service().fillSlot(slot, self()));
+    settle();
+    EXPECT_TRUE(PlayerDriver::showsText("The plan is locked until the day's war begins."));
+    EXPECT_FALSE(defence.getSlot(slot).defenderId());
+    EXPECT_EQ(network().calls("globalClanWarFillFortification").size(), 0u);
+}
+
 // Changes of the plan made a moment before its lock, whose request is lost on the way, reach the server only
 // after it and are refused: the player is told that the plan is locked, as its windows say, and nothing
 // changes.

@@ -213,7 +213,10 @@ void ClanWarServiceGlobal::sendGated(WeakRef<RPCCommandBase>& gate, Args&&... ar
 
 std::optional<IExpectant> ClanWarServiceGlobal::fillSlot(const ClanWarSlotId* slotId, const UserId& userId) {
     sendGated<CommandClanWarFillFortification>(_fill, slotId, userId);
-    return _fill->completeExpectant();
+    // A change that could not be sent, as one past the plan's lock, has ended already and is gone.
+    if (const RPCCommandBase* fill = _fill.get())
+        return fill->completeExpectant();
+    return std::nullopt;
 }
 
 void ClanWarServiceGlobal::enableMember(const UserId& userId, bool enable) {
