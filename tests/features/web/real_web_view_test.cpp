@@ -152,9 +152,6 @@ TEST_F(RealPage, NoStarFallsBeforeThePlayerStartsTheRound) {
 }
 
 TEST_F(RealPage, NoLanternLightsBeforeThePlayerStartsTheRound) {
-    if (!std::getenv("DISPLAY"))
-        GTEST_SKIP() << "no display for the web engine";
-    launchWithEngine();
     PlayableData& lanterns = openPlayable(2);
     // A round shown on loading would have lit its three lanterns by now, and the page leaves; a lantern lit
     // after Start wins.
@@ -170,9 +167,6 @@ TEST_F(RealPage, NoLanternLightsBeforeThePlayerStartsTheRound) {
 }
 
 TEST_F(RealPage, EveryStarCaughtChimesThroughTheOneAudioContext) {
-    if (!std::getenv("DISPLAY"))
-        GTEST_SKIP() << "no display for the web engine";
-    launchWithEngine();
     PlayableData& stars = openPlayable(1);
     // A context for each chime kept two threads of the engine for every star caught, until the page closed.
     // The page wins with one context after three catches, and leaves as soon as it has made a second.
