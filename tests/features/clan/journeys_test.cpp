@@ -57,6 +57,15 @@ protected:
         tap("button_join");
     }
 
+    /// Leaves the clan through its settings and the warning's OK.
+    void leaveByTaps() {
+        gameNavigator().navigateToClan();
+        rest();
+        tapText("Settings");
+        tap("button_leave");
+        tap("button_ok");
+    }
+
     /// Joins a sample clan, puts the player out of it on the server, and sees that he is told and out.
     void expectPutOutOfOpenHearth(void (*putOut)(sandbox::Call&, Json clan)) {
         loginPastTheClanLevel();
@@ -206,11 +215,7 @@ TEST_F(ClanJourneys, AJoinTappedTwiceInOneFrameJoinsOnce) {
 TEST_F(ClanJourneys, ASkipTappedTwiceInOneFrameIsPaidOnceAndTheJoinGoesOn) {
     loginPastTheClanLevel();
     joinByTaps("hearth");
-    gameNavigator().navigateToClan();
-    rest();
-    tapText("Settings");
-    tap("button_leave");
-    tap("button_ok");
+    leaveByTaps();
     const int starmoney = player().starmoney();
     joinByTaps("pines");
     ASSERT_EQ(topWindowName(), "clan_enter_cooldown");
@@ -226,11 +231,7 @@ TEST_F(ClanJourneys, ASkipTappedTwiceInOneFrameIsPaidOnceAndTheJoinGoesOn) {
 TEST_F(ClanJourneys, ASkipOfTheWaitBeyondThePlayersGemsTakesTheWarningColourUntilHeHasThem) {
     loginPastTheClanLevel();
     joinByTaps("hearth");
-    gameNavigator().navigateToClan();
-    rest();
-    tapText("Settings");
-    tap("button_leave");
-    tap("button_ok");
+    leaveByTaps();
     arrange([](sandbox::Call& call) { call.player.set("starMoney", 50); });
     joinByTaps("pines");
     ASSERT_EQ(topWindowName(), "clan_enter_cooldown");
@@ -264,11 +265,7 @@ TEST_F(ClanJourneys, TheDaysHandInsGoAlongIntoTheNextClan) {
     tap("button_give");
 
     GamePopupManager::closeAll();
-    gameNavigator().navigateToClan();
-    rest();
-    tapText("Settings");
-    tap("button_leave");
-    tap("button_ok");
+    leaveByTaps();
     joinByTaps("pines");
     tap("button_skip");
     ASSERT_EQ(membership().clan()->title(), "Silver Pines");
@@ -400,11 +397,7 @@ TEST_F(ClanJourneys, ALeaderHandsOverTheLeadAndMayThenLeave) {
     EXPECT_NE(find("button_dismiss"), nullptr) << "but dismisses members";
     expectModelMatchesFreshLogin();
 
-    gameNavigator().navigateToClan();
-    rest();
-    tapText("Settings");
-    tap("button_leave");
-    tap("button_ok");
+    leaveByTaps();
     rest();
     EXPECT_EQ(membership().clan(), nullptr);
     EXPECT_EQ(cooldown().value(), 0);
