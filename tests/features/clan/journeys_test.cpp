@@ -64,6 +64,13 @@ protected:
         tap("button_join");
     }
 
+    /// Leaves the clan through its settings and the warning's OK.
+    void leaveByTaps() {
+        openTheClanSettings();
+        tap("button_leave");
+        tap("button_ok");
+    }
+
     /// Joins a sample clan, puts the player out of it on the server, and sees that he is told and out.
     void expectPutOutOfOpenHearth(void (*putOut)(sandbox::Call&, Json clan)) {
         loginPastTheClanLevel();
@@ -211,11 +218,7 @@ TEST_F(ClanJourneys, AJoinTappedTwiceInOneFrameJoinsOnce) {
 TEST_F(ClanJourneys, ASkipTappedTwiceInOneFrameIsPaidOnceAndTheJoinGoesOn) {
     loginPastTheClanLevel();
     joinByTaps("hearth");
-    gameNavigator().navigateToClan();
-    rest();
-    tapText("Settings");
-    tap("button_leave");
-    tap("button_ok");
+    leaveByTaps();
     const int starmoney = player().starmoney();
     joinByTaps("pines");
     ASSERT_EQ(topWindowName(), "clan_enter_cooldown");
@@ -231,9 +234,7 @@ TEST_F(ClanJourneys, ASkipTappedTwiceInOneFrameIsPaidOnceAndTheJoinGoesOn) {
 TEST_F(ClanJourneys, ASkipOfTheWaitBeyondThePlayersGemsTakesTheWarningColourUntilHeHasThem) {
     loginPastTheClanLevel();
     joinByTaps("hearth");
-    openTheClanSettings();
-    tap("button_leave");
-    tap("button_ok");
+    leaveByTaps();
     arrange([](sandbox::Call& call) { call.player.set("starMoney", 50); });
     joinByTaps("pines");
     ASSERT_EQ(topWindowName(), "clan_enter_cooldown");
@@ -267,9 +268,7 @@ TEST_F(ClanJourneys, TheDaysHandInsGoAlongIntoTheNextClan) {
     tap("button_give");
 
     GamePopupManager::closeAll();
-    openTheClanSettings();
-    tap("button_leave");
-    tap("button_ok");
+    leaveByTaps();
     joinByTaps("pines");
     tap("button_skip");
     ASSERT_EQ(membership().clan()->title(), "Silver Pines");
@@ -397,9 +396,7 @@ TEST_F(ClanJourneys, ALeaderHandsOverTheLeadAndMayThenLeave) {
     EXPECT_NE(find("button_dismiss"), nullptr) << "but dismisses members";
     expectModelMatchesFreshLogin();
 
-    openTheClanSettings();
-    tap("button_leave");
-    tap("button_ok");
+    leaveByTaps();
     rest();
     EXPECT_EQ(membership().clan(), nullptr);
     EXPECT_EQ(cooldown().value(), 0);

@@ -356,6 +356,8 @@ public:
         setSize(width, BASE_HEIGHT * _scale);
     }
 
+    TowerFloorValueObject* floor() const { return _row; }
+
     void dispose() override {
         release();
         ListItemRenderer::dispose();
