@@ -81,7 +81,7 @@ void SpecialOfferController::refresh() {
     }
     if (running) {
         _nearestRunning = running;
-        _endWaitMs = std::min(running->timeLeft() + 1, MAX_DELAY_SECONDS) * int64_t{1000};
+        _endWaitMs = std::min<int64_t>(int64_t{running->timeLeft()} + 1, MAX_DELAY_SECONDS) * 1000;
         _endTimer.start(_endWaitMs, {this, &SpecialOfferController::onEndTimer});
     }
 
