@@ -1066,6 +1066,21 @@ TEST_F(Bank, WithoutAStoreTheBankExplainsAndABuyIsRefusedAtOnce) {
     expectModelMatchesFreshLogin();
 }
 
+// A second tap before the refusal meets the spinner, as it would with a store: one message comes, not two.
+TEST_F(Bank, WithoutAStoreABuyHoldsTheScreenUntilItsOneRefusal) {
+    clientConfig.services["testStore"] = "";
+    openTheNewcomersBank();
+    const auto entry = make<BillingPopupValueObject>(*player().billingData->getById(2), player());
+    bool refused = false;
+    core().billing->service()->billingBuy(entry)->signal_paymentBoxError.add(this, [&] { refused = true; });
+    EXPECT_TRUE(view().lockScreen->spiner->isLocked());
+    wait(0);
+    EXPECT_TRUE(refused);
+    EXPECT_FALSE(view().lockScreen->spiner->isLocked());
+    tap("button_ok");
+    EXPECT_EQ(topWindowName(), "bank_gems");
+}
+
 TEST_F(Bank, ACancelledProductWithoutAReplacementLeavesNoCloseOffer) {
     openTheNewcomersBank();
     tap("billings_item$1");

@@ -108,6 +108,8 @@ TEST_F(PlayableJourneys, AMissionVictoryLeadsToThePlayableWhoseWinIsRewardedOnce
         }
     EXPECT_EQ(tiles, 3);
     EXPECT_LT(band.height, 2 * RewardList::FULL_TILE_SIZE) << "the band is as high as the one row";
+    EXPECT_LT(element("okButton").getBounds(&stage()).y - band.bottom(), RewardList::FULL_TILE_SIZE)
+        << "the window closes up under the band";
     EXPECT_TRUE(playable(2).passed());
     EXPECT_EQ(player().gold(), gold + 1500);
     awaitClose();

@@ -295,10 +295,14 @@ void MobileBillingsController::askStore(const MobileBillingBuyCommand& asking) {
 
 void MobileBillingsController::refuse(MobileBillingBuyCommand& command) {
     // The caller subscribes to the command after `billingBuy` returns, so the refusal comes a turn later.
+    // Till then it runs as any purchase does, under the spinner, so that a second tap meets the spinner and
+    // not a second refusal with a message of its own.
+    lockSpinner();
+    _currentCommand = &command;
     Scheduler::instance().post({this, [this, refused = Ref<MobileBillingBuyCommand>(&command)] {
-                                    _model->onBillingUserCancel(refused->productId());
-                                    refused->onFail();
-                                    showPurchaseError(refused->productId());
+                                    // A user change ended it already, without a message.
+                                    if (_currentCommand.get() == refused.get())
+                                        showPurchaseError(endWithoutSuccess());
                                 }});
 }
 

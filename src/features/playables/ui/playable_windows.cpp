@@ -238,19 +238,25 @@ public:
             part->graphics()->setVisible(!hero);
     }
 
-    /// Shortens the band to the rows of the list, which stand in its middle, and keeps the caption just above
-    /// it.
+    /// Shortens the band to the rows of the list, and the window by as much: it is as tall as the hero's face
+    /// needs, which the rewards do not. The caption and the band keep their place under the header, and the
+    /// rows, which stand in the middle of their place, rise into the band.
     void fitBand(List& list) {
         list.validate();
         const double spare = list.vertical().viewSize() - list.vertical().contentSize();
         if (spare <= 0)
             return;
-        DisplayObject& band = *reward_band->graphics();
-        band.setHeight(band.height() - spare);
-        band.setY(band.y() + spare / 2);
-        DisplayObject& caption = *tf_reward_label->graphics();
-        caption.setY(caption.y() + spare / 2);
+        shorten(*reward_band->graphics(), spare);
+        raise(*reward_layout_container->graphics(), spare / 2);
+        raise(*okButton->graphics(), spare);
+        shorten(*bounds_layout_container->graphics(), spare);
+        if (dialog_frame)
+            shorten(*dialog_frame->graphics(), spare);
     }
+
+private:
+    static void shorten(DisplayObject& part, double by) { part.setHeight(part.height() - by); }
+    static void raise(DisplayObject& part, double by) { part.setY(part.y() - by); }
 };
 
 /// After a win: the rewards of the first, flying to the panels, or the playable's hero after a later one.
