@@ -104,7 +104,11 @@ inline int64_t serverNow() {
 /// The whole seconds from the server's now to `time`; none once it has passed, and at most the largest
 /// 32-bit count, some 68 years, for a time further off.
 inline int secondsUntil(int64_t time) {
-    return static_cast<int>(std::clamp<int64_t>(time - serverNow(), 0, INT32_MAX));
+    const int64_t now = serverNow();
+    if (time <= now)
+        return 0;
+    // A time from outside may be as far off as 64 bits go, where the difference would not fit.
+    return time - now > INT32_MAX ? INT32_MAX : static_cast<int>(time - now);
 }
 
 } // namespace velmora
