@@ -63,7 +63,7 @@ Verdict store(Call& call, const Json& record, const Json& progress, const battle
         .set("progress", progress.clone());
     replay.set("result", Json::object({{"win", outcome.win},
                                        {"stars", outcome.stars},
-                                       {"serverVersion", battle::Version::last}}));
+                                       {battle::Version::F_SERVER_VERSION, battle::Version::last}}));
     return {true, outcome.win, outcome.stars, replay};
 }
 
@@ -153,7 +153,8 @@ void fightUnasked(std::string_view what, const std::function<void()>& fight) {
 }
 
 Json invalidBattle() {
-    return Json::object({{"error", "Invalid battle"}, {"serverVersion", battle::Version::last}});
+    return Json::object(
+        {{"error", "Invalid battle"}, {battle::Version::F_SERVER_VERSION, battle::Version::last}});
 }
 
 void setReplayLog(Call& call, Json owner, std::string_view key, std::vector<std::string> ids, Newest newest) {

@@ -675,7 +675,7 @@ void pastBattle(Call& call, const Arena& arena, std::mt19937& seeds, const Json&
             replay["result"]
                 .set("win", fight.win)
                 .set("stars", fight.win ? 1 : 0)
-                .set("serverVersion", battle::Version::last + 1);
+                .set(battle::Version::F_SERVER_VERSION, battle::Version::last + 1);
         }
         fight.replays.push_back(replay);
     }

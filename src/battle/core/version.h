@@ -16,6 +16,12 @@ struct Version {
     static constexpr int test = 0;
     static constexpr int hero47EnergyFix = 159;
 
+    /// The keys of a stored result or a verdict that give the version it was fought or checked under: the
+    /// server's, else the client's, each a number or an object with the number under `F_VERSION`.
+    static constexpr const char* F_SERVER_VERSION = "serverVersion";
+    static constexpr const char* F_CLIENT_VERSION = "clientVersion";
+    static constexpr const char* F_VERSION = "version";
+
     /// The version of the battle being run; `last` outside a battle.
     static int current();
     static bool isActualVersion(int version);

@@ -123,12 +123,12 @@ WaveOutcome runBattle(BattleData data, const BattleConfig& config, const Headles
 
 int parseServerVersion(const Json& parent, bool lastByDefault) {
     const auto number = [&](const char* key) {
-        return parent[key].isObject() ? parent[key]["version"] : parent[key];
+        return parent[key].isObject() ? parent[key][Version::F_VERSION] : parent[key];
     };
-    if (parent.has("serverVersion")) {
+    if (parent.has(Version::F_SERVER_VERSION)) {
         // A whole number is the version as it stands, 0 among them; a text is read for one, and anything
         // else names none.
-        const Json value = number("serverVersion");
+        const Json value = number(Version::F_SERVER_VERSION);
         if (value.isNumber() && value.asNumber() == std::trunc(value.asNumber()))
             return value.asInt();
         const int version = value.isString() ? value.asInt() : 0;
@@ -140,7 +140,8 @@ int parseServerVersion(const Json& parent, bool lastByDefault) {
     if (!parent.hasValue()) {
         return Version::last;
     }
-    return parent.has("clientVersion") ? number("clientVersion").asInt() : UNRECORDED_VERSION;
+    return parent.has(Version::F_CLIENT_VERSION) ? number(Version::F_CLIENT_VERSION).asInt()
+                                                 : UNRECORDED_VERSION;
 }
 
 } // namespace velmora::battle

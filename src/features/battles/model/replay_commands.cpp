@@ -1,6 +1,7 @@
 #include "features/battles/model/replay_commands.h"
 
 #include "base/translate.h"
+#include "battle/core/version.h"
 #include "features/battles/model/arena_threads.h"
 #include "features/battles/model/battle_statistics.h"
 #include "features/battles/model/battle_storages.h"
@@ -89,7 +90,8 @@ void ReplayCommandBase::clientExecute(Player& player) {
     if (!kind)
         return PopupList::instance().message(Translate::translate("UI_DIALOG_REPLAY_ERROR"));
     if (_version != 0)
-        record.objectAt("result").set("serverVersion", Json::object({{"version", _version}}));
+        record.objectAt("result").set(battle::Version::F_SERVER_VERSION,
+                                      Json::object({{battle::Version::F_VERSION, _version}}));
 
     const battle::BattleConfig& config = DataStorage::battleConfig().ofRecord(record, kind->config);
     const Ref<UserInfo> attacker = userOf(body()["users"], record["userId"]);

@@ -10,8 +10,6 @@
 #include "features/chat/model/chat_utils.h"
 #include "features/chat/model/chats_model.h"
 #include "features/chat/ui/chat_popup.h"
-#include "game/config/config_manager.h"
-#include "game/config/lib.h"
 #include "game/core/game_core.h"
 #include "game/data/level_storage.h"
 #include "game/player/game_model.h"
@@ -263,15 +261,14 @@ void ChatContentVipPromo::dispose() {
 void ChatContentVipNotAvailable::setNode(const Node& node) {
     GuiClipNestedContainer::setNode(node);
     tf_description->setWordWrap(true);
-    supportBtn->initialize(
-        translate("UI_POPUP_SETTINGS_SUPPORT_BUTTON"),
-        {this, [] {
-             // Without the page there is nothing to open: say so rather than do nothing.
-             if (core().config->lib().getRuleOrDefault("supportUrl", "").asString().empty())
-                 PopupList::instance().message(translate("UI_SETTINGS_SUPPORT_NOT_OPEN"));
-             else
-                 ErrorController::instance().callSupport();
-         }});
+    supportBtn->initialize(translate("UI_POPUP_SETTINGS_SUPPORT_BUTTON"),
+                           {this, [] {
+                                // Without the page there is nothing to open: say so rather than do nothing.
+                                if (!ErrorController::hasSupportPage())
+                                    PopupList::instance().message(translate("UI_SETTINGS_SUPPORT_NOT_OPEN"));
+                                else
+                                    ErrorController::instance().callSupport();
+                            }});
 }
 
 // The tab.

@@ -33,8 +33,21 @@ constexpr const char* FORCE_UPDATE = "forceUpdate";
 constexpr const char* LOGIN_ERRORS_COUNT = "loginErrorsCount";
 constexpr bool ALL_USERS = true;
 
+// The statistic of an error screen shown.
+constexpr const char* CRITICAL_ERROR = "criticalError";
+
+// The rule of the login-error handling, and its fields.
+constexpr const char* LOGIN_ERRORS_KEY = "loginErrors";
+constexpr const char* LOGIN_ERROR_ENABLED = "loginErrorEnabled";
+constexpr const char* LOGIN_ERROR_COUNT = "loginErrorCount";
+constexpr const char* LOGIN_ERROR_COUNT_RESET_DELAY = "loginErrorCountResetDelay";
+
+// The fields of a login answer's support link.
+constexpr const char* F_TOKEN = "token";
+constexpr const char* F_TS = "ts";
+
 Json loginErrorsRule() {
-    return core().config->lib().getRuleOrDefault("loginErrors", Json::object());
+    return core().config->lib().getRuleOrDefault(LOGIN_ERRORS_KEY, Json::object());
 }
 
 /// The launches in a row that did not lead to a confirmed start, this one included.
@@ -93,17 +106,17 @@ void ErrorController::init() {
 }
 
 void ErrorController::setSupportLink(const Json& data) {
-    if (data.has("token"))
-        _supportToken = data["token"];
-    if (data.has("ts"))
-        _supportTime = data["ts"];
+    if (data.has(F_TOKEN))
+        _supportToken = data[F_TOKEN];
+    if (data.has(F_TS))
+        _supportTime = data[F_TS];
 }
 
 void ErrorController::successLogin() {
     if (_error)
         return;
     _started = true;
-    const double seconds = loginErrorsRule()["loginErrorCountResetDelay"].asNumber();
+    const double seconds = loginErrorsRule()[LOGIN_ERROR_COUNT_RESET_DELAY].asNumber();
     _successTimer.start(toInt64(seconds * 1000), {this, [] { setLaunchCount(0); }});
 }
 
@@ -135,25 +148,37 @@ void ErrorController::showError() {
 
 ErrorController::Kind ErrorController::kindOf(bool isRpcError) const {
     const Json rule = loginErrorsRule();
-    if (rule["loginErrorEnabled"].asNumber() > 0 && !_started)
-        return launchCount() >= rule["loginErrorCount"].asInt() ? Kind::Login : Kind::Connect;
+    if (rule[LOGIN_ERROR_ENABLED].asNumber() > 0 && !_started)
+        return launchCount() >= rule[LOGIN_ERROR_COUNT].asInt() ? Kind::Login : Kind::Connect;
     return isRpcError ? Kind::Connect : Kind::Critical;
 }
 
 Ref<AlertScreen> ErrorController::createErrorView(Kind kind, const CriticalError& error) {
-    const char* type = kind == Kind::Critical ? "critical" : kind == Kind::Connect ? "connect" : "login";
+    struct Texts {
+        const char* type;
+        const char* header;
+        const char* message;
+    };
+    // In the order of `Kind`.
+    static constexpr Texts KINDS[] = {
+        {"critical", "UI_DIALOG_CRITICAL_ERROR_HEADER", "UI_DIALOG_CRITICAL_ERROR_MESSAGE"},
+        {"connect", "UI_DIALOG_CONNECT_ERROR_HEADER", "UI_DIALOG_CONNECT_ERROR_MESSAGE"},
+        {"login", "UI_DIALOG_LOGIN_ERROR_HEADER", "UI_DIALOG_LOGIN_ERROR_MESSAGE"},
+    };
+    const Texts& texts = KINDS[static_cast<size_t>(kind)];
     Stash::sendClientStat(
-        "criticalError",
+        CRITICAL_ERROR,
         Json::object(
-            {{"type", type}, {"name", error.getName()}, {"message", textOrNull(error.getMessage())}}),
+            {{"type", texts.type}, {"name", error.getName()}, {"message", textOrNull(error.getMessage())}}),
         true);
 
     // A login of the same account in another game has replaced this one's session: nothing is broken, and
     // Reload takes the account back here.
     const bool playedElsewhere = kind == Kind::Critical && error.getCode() == "InvalidSession";
-    const std::string keys = playedElsewhere ? std::string("UI_DIALOG_ELSEWHERE_")
-                                             : concat("UI_DIALOG_", toUpper(type), "_ERROR_");
-    ErrorView::Content content{keys + "HEADER", keys + "MESSAGE", {}, {}};
+    ErrorView::Content content{playedElsewhere ? "UI_DIALOG_ELSEWHERE_HEADER" : texts.header,
+                               playedElsewhere ? "UI_DIALOG_ELSEWHERE_MESSAGE" : texts.message,
+                               {},
+                               {}};
     if (kind != Kind::Connect && !playedElsewhere)
         content.support = {this, &ErrorController::callSupport};
     // Always a way on, also before any login: a start-up that stopped halfway starts afresh.
@@ -181,8 +206,20 @@ std::function<void(const Navigation&)> ErrorController::getExecutor() {
     return [](const Navigation&) { instance().callSupport(); };
 }
 
+namespace {
+
+std::string supportPage() {
+    return core().config->lib().getRuleOrDefault(ErrorController::SUPPORT_URL, "").asString();
+}
+
+} // namespace
+
+bool ErrorController::hasSupportPage() {
+    return !supportPage().empty();
+}
+
 void ErrorController::callSupport() {
-    const std::string page = core().config->lib().getRuleOrDefault("supportUrl", "").asString();
+    const std::string page = supportPage();
     if (page.empty())
         return;
     const AccountsModel& account = core().account->model();
@@ -196,8 +233,8 @@ void ErrorController::callSupport() {
                                {"brand_id", ClientConfig::instance().service("supportBrandId")},
                                {"resolution", concat(device.screenWidth(), "x", device.screenHeight())},
                                {"ram", device.ramTotal()},
-                               {"token", _supportToken},
-                               {"ts", _supportTime}});
+                               {F_TOKEN, _supportToken},
+                               {F_TS, _supportTime}});
     if (account.currentUserId())
         query.set("iid", account.currentUserId().alias());
     if (const VIPLevel* vip = GameModel::player().vipLevel())

@@ -29,8 +29,12 @@ private:
 class ErrorController : public Object {
 public:
     static constexpr const char* SUPPORT_LINK = "supportLink";
+    /// The rule with the support desk's page.
+    static constexpr const char* SUPPORT_URL = "supportUrl";
 
     static ErrorController& instance();
+    /// Whether the rules give a support page for `callSupport` to open.
+    static bool hasSupportPage();
     /// What the key `SUPPORT_LINK` does: `callSupport`.
     static std::function<void(const Navigation&)> getExecutor();
 
