@@ -8,4 +8,9 @@ namespace velmora::sandbox {
 /// win (the next mission, a playable, a quest, an offer's requirement) asks here.
 int missionStars(const Call& call, int missionId);
 
+/// Whether the call, as an `afterCall` hook sees it, is a won mission's end. A won mission answers with its
+/// reward; a lost one with nothing, and one that did not replay as claimed with an error, whatever "result"
+/// the client sent.
+bool missionEndWon(const Call& call);
+
 } // namespace velmora::sandbox

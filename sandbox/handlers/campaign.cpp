@@ -232,6 +232,10 @@ int missionStars(const Call& call, int missionId) {
     return call.player["missions"][missionId]["stars"].asInt();
 }
 
+bool missionEndWon(const Call& call) {
+    return call.name == "missionEnd" && !call.response.empty() && !call.response.has("error");
+}
+
 void registerCampaign(Registry& registry) {
     registry.profile(giveProgress);
     registry.onNewDay(restoreEliteTries);

@@ -595,8 +595,13 @@ Json changeBlackList(Call& call, bool add) {
     return {};
 }
 
+/// The client sends the settings back key by key as "chatGetInfo" gave them. Another key, or a value of
+/// another kind, would be kept with the player, of whatever size, and handed back at every login.
 Json chatSetSettings(Call& call) {
     Json settings = chatState(call).objectAt("settings");
+    for (const auto& [key, value] : call.args.members())
+        require(settings.has(key) && settings[key].type() == value.type(), "InvalidArgument",
+                concat("the chat has no setting \"", key, "\" of that kind"));
     for (const auto& [key, value] : call.args.members())
         settings.set(key, value.clone());
     return {};

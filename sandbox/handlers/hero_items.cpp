@@ -39,7 +39,9 @@ Json heroInsertItem(Call& call) {
 
 /// Charges the call's "items", which must all be enchanting materials, for a slot at `points` of `cap`, and
 /// returns their points. A veteran's whole stock of stones is worth more points than an int holds. Stones of
-/// which the cap would take one for nothing are refused: even the most valuable is not needed to reach it.
+/// which the cap would take one for nothing are refused: even the most valuable is not needed to reach it. So
+/// are none at all, which the forge never sends: they would raise nothing, and a rune's would count as the
+/// day's enchant for the clan.
 /// The points are summed as numbers, not whole ones: a forged count that no stock holds is judged before the
 /// charge refuses it, and in 64 bits its points would wrap around to a few.
 int64_t spendMaterials(Call& call, int points, int cap) {
@@ -54,6 +56,7 @@ int64_t spendMaterials(Call& call, int points, int cap) {
         if (amount.asNumber() > 0)
             largest = std::max(largest, material["rewardAmount"].asNumber());
     }
+    require(largest > 0, "InvalidArgument", "no stones are handed in");
     require(points + total - largest < cap, "MaxLevel", "fewer stones bring it to its cap");
     charge(call, items);
     return static_cast<int64_t>(total);

@@ -1,3 +1,4 @@
+#include "sandbox/campaign.h"
 #include "sandbox/economy.h"
 #include "sandbox/registry.h"
 #include "sandbox/requirements.h"
@@ -156,7 +157,7 @@ Json personalMerchantBuy(Call& call) {
 /// to a player of the rule's VIP level.
 void visitAfterWin(Call& call) {
     const Json rule = merchantRule(call);
-    if (call.name != "missionEnd" || call.response.empty() || rule["type"] != "temporary")
+    if (!missionEndWon(call) || rule["type"] != "temporary")
         return;
     const int visitsToday = call.player["personalMerchantToday"].asInt();
     if (!mechanicOpen(call, "personalMerchant") || visitsToday >= rule["dailyLimit"].asInt() ||

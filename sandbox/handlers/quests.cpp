@@ -95,10 +95,8 @@ int occurrences(const Call& call, const Json& function) {
         return call.response.isArray() ? static_cast<int>(call.response.size()) : 1;
     if (event == "heroUpgradeSkill" && call.name == "heroUpgradeSkill")
         return 1;
-    // A won mission answers with its reward; a lost one with nothing, and one that did not replay as
-    // claimed with an error, whatever "result" the client sent.
     if (event == "missionCompleteAny" && call.name == "missionEnd")
-        return !call.response.empty() && !call.response.has("error");
+        return missionEndWon(call);
     if (event == "missionCompleteAny" && call.name == "missionRaid")
         return call.args["times"].asInt();
     if (event == "shopBuy" && call.name == "shopBuy")

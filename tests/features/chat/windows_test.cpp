@@ -97,6 +97,18 @@ TEST_F(ChatWindows, TheSandboxChecksRightsRolesAndLimitsWhateverTheClientSends) 
     onServer([&](sandbox::Call& call) { call.player.set("level", level); });
 }
 
+// The chat's settings go back as "chatGetInfo" gave them, key by key; the sandbox kept whatever else a call
+// named, of any size, and handed it back at every login.
+TEST_F(ChatWindows, TheChatTakesBackOnlyTheSettingsThatItGave) {
+    login(Profile::Veteran);
+    ASSERT_TRUE(serverPlayer()["chat"]["settings"]["showEvents"].isBool());
+    EXPECT_EQ(refusal("chatSetSettings", Json::object({{"notes", std::string(100000, 'x')}})),
+              "InvalidArgument");
+    EXPECT_EQ(refusal("chatSetSettings", Json::object({{"showEvents", "no"}})), "InvalidArgument");
+    EXPECT_EQ(refusal("chatSetSettings", Json::object({{"showEvents", false}})), "");
+    EXPECT_EQ(refusal("chatSetSettings", Json::object()), "");
+}
+
 TEST_F(ChatWindows, ACommentTooLongForTheReplayStaysInItsWindow) {
     login(Profile::Veteran);
     Scheduler::instance().skip(60 * 1000);

@@ -178,6 +178,16 @@ TEST_F(Forge, TheFirstRuneEnchantOfEachDayCountsForTheClan) {
     EXPECT_EQ(activity.value(), nextDay + perDay) << "again on the next day";
 }
 
+// The forge sends a stone at least. None of any stone raised nothing and paid nothing, yet it was taken, and
+// a rune's counted as the day's enchant for the clan.
+TEST_F(Forge, AnEnchantOfNoStonesIsRefused) {
+    const Json none = Json::object({{"consumable", Json::object({{std::to_string(DUST), 0}})}});
+    EXPECT_EQ(refusal("heroEnchantRune", Json::object({{"heroId", 1}, {"tier", 1}, {"items", none}})),
+              "InvalidArgument");
+    EXPECT_EQ(refusal("heroEnchantItem", Json::object({{"heroId", 1}, {"slot", 0}, {"items", none}})),
+              "InvalidArgument");
+}
+
 TEST_F(Forge, APriceThatCannotBePaidWarns) {
     const auto warns = [](const char* price) {
         return bound<ClipLabel>(price).textColor() == VelmoraAssetFontColors::TOO_DEAR;

@@ -333,6 +333,29 @@ TEST_F(Merchants, AVisitBoughtAfterThePlayerChangedItsHeroGivesWhatItsWindowShow
     }
 }
 
+// The sandbox answers a mission that did not replay as claimed with an error, which a visit took for a won
+// mission's reward: every start of a mission with a made-up end could bring one.
+TEST_F(Merchants, NoVisitComesOfAMissionThatDidNotReplayAsClaimed) {
+    server().content().addSplit(Json::parse(
+        R"({"rule": {"personalMerchant": {"type": "temporary", "minChance": 1, "dailyLimit": 2}}})"));
+    startWithLackingHeroes(false);
+    onServer([](sandbox::Call& call) {
+        const auto send = [&](const char* name, Json args) {
+            sandbox::Call request(call.batch(), name, std::move(args));
+            call.batch().server.registry().dispatch(request);
+            return request.response;
+        };
+        send("missionStart", Json::object({{"id", 1}, {"heroes", Json::array({1, 2})}}));
+        const Json claim = Json::object({{"win", true}, {"stars", 3}});
+        const Json ended =
+            send("missionEnd",
+                 Json::object({{"id", 1}, {"result", claim}, {"progress", Json::array({Json::object()})}}));
+        EXPECT_TRUE(ended.has("error")) << ended.dump();
+    });
+    EXPECT_TRUE(serverPlayer()["personalMerchant"].empty());
+    EXPECT_EQ(serverPlayer()["personalMerchantToday"].asInt(), 0);
+}
+
 TEST_F(Merchants, NoVisitComesToAPlayerBelowTheRulesVipLevel) {
     server().content().addSplit(Json::parse(
         R"({"rule": {"personalMerchant": {"type": "temporary", "minChance": 1, "minVipLevel": 99}}})"));
