@@ -15,6 +15,7 @@
 #include "features/battles/ui/scene/battle_hero.h"
 #include "features/battles/ui/scene/battle_mediator_objects.h"
 #include "features/battles/ui/scene/battle_scene.h"
+#include "features/battles/ui/scene/battle_texts.h"
 #include "features/battles/ui/scene/fx/fx_rules.h"
 #include "features/battles/ui/scene/fx/skill_fx.h"
 #include "game/assets/hero_assets.h"
@@ -253,6 +254,28 @@ TEST_F(ShownBattle, AnUltimateStopsEverybodyButItsCaster) {
     const Ref<Bitmap> regrouped = picture();
     scene().sortedContainer()->setFilter(nullptr);
     EXPECT_TRUE(ClipUtils::equalBitmaps(*regrouped, *picture()));
+}
+
+// Two blows that land together, as two heroes' on a boss who is immune to them, showed their "Immune" half
+// over each other while they popped up.
+TEST_F(ShownBattle, TextsThatLandTogetherOverAFigureStandApartAsTheyRise) {
+    const Ref<BattleThread> thread = show(roster.battleRecord({1, 2}, {{3, 4}}));
+    waitUntil([&] { return scene().canBattle(); });
+    HeroView& over = *thread->objects()->getEnemyHeroByHeroId(3)->view;
+    const Sprite& container = *scene().textController->container;
+    std::vector<Ref<DisplayObject>> texts;
+    for (int n = 0; n < 3; ++n) {
+        scene().textController->show(over, "Immune", 0xC8D4EE, 0.85);
+        texts.push_back(container.getChildAt(container.numChildren() - 1));
+    }
+    for (int frame = 0; frame < 60 && texts.front()->parent(); ++frame) {
+        frames(1);
+        if (frame == 4)
+            savePicture("battle_scene_texts_together");
+        for (std::size_t i = 1; i < texts.size(); ++i)
+            EXPECT_FALSE(texts[i]->getBounds(&stage()).intersects(texts[i - 1]->getBounds(&stage())))
+                << "texts " << i - 1 << " and " << i << " in frame " << frame;
+    }
 }
 
 } // namespace

@@ -107,5 +107,17 @@ TEST_F(SummerSale, TheTimeLeftCountsWholeDaysRoundedUpLikeTheOtherOfferTexts) {
     EXPECT_EQ(text("time_left_value"), Translate::translateArgs("UI_DIALOG_BILLING_SUBSCRIPTION_DAYS", 3));
 }
 
+// The running day's rays reached over the pictures of the days beside it, half hiding the next silhouette.
+TEST_F(SummerSale, TheRunningDaysRaysLeaveTheDaysBesideItClear) {
+    ASSERT_NO_FATAL_FAILURE(openFrom(2 * 86400 + 3600, "offer_153"));
+    wait(2500);
+    const Rect rays = element("icon_3/backLight").getBounds(nullptr);
+    for (const char* beside : {"icon_2/placer", "icon_4/placer"}) {
+        const Sprite& placer = dynamic_cast<const Sprite&>(element(beside));
+        ASSERT_EQ(placer.numChildren(), 1) << beside;
+        EXPECT_FALSE(placer.getChildAt(0)->getBounds(nullptr).intersects(rays)) << beside;
+    }
+}
+
 } // namespace
 } // namespace velmora::test

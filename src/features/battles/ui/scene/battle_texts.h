@@ -30,6 +30,7 @@ private:
         const HeroView* owner;
         Point start;
         double drift;
+        /// At rest, when its pop is over.
         double height;
         double age = 0;
         /// How far newer texts have pushed it up.
