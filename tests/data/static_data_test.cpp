@@ -121,6 +121,25 @@ TEST_F(StaticData, EveryRowOfAListHasItsOwnId) {
     }
 }
 
+// Goods that sell back for more gold than a shop asks would make gold without end.
+TEST_F(StaticData, NoShopSellsForGoldWhatSellsBackForMore) {
+    const Json lib = sample();
+    const auto sellValue = [&](const Json& reward) {
+        double gold = 0;
+        for (const JsonMember& kind : reward.members())
+            for (const JsonMember& item : kind.value.members())
+                gold += lib["inventoryItem"][kind.key][item.key]["sellCost"]["gold"].asNumber() *
+                        item.value.asNumber();
+        return gold;
+    };
+    for (const JsonMember& shop : lib["shop"].members())
+        for (const JsonMember& slot : shop.value["slots"].members())
+            for (const Json& good : slot.value.items())
+                if (good["cost"]["gold"].hasValue() && good["reward"].isObject())
+                    EXPECT_LE(sellValue(good["reward"]), good["cost"]["gold"].asNumber())
+                        << "shop " << shop.key << ", slot " << slot.key;
+}
+
 // A unit with a battle script that no battle of the server fields is a rule that nobody can play. Players and
 // the server's own characters field the units that a player can own; every other unit has to be an enemy that
 // some mode names.
