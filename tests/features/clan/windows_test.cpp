@@ -441,7 +441,8 @@ TEST_F(ClanWindows, TheBarredListFollowsARoleChangedWhileItIsOpen) {
 
 // A member who leaves the clan while the leader is deciding about him takes the role picker with him, and the
 // questions of dismissing him or handing him the lead then send nothing that the sandbox would refuse; a bar
-// still bars him. A question answered by a role that has meanwhile lost its right sends nothing either.
+// still bars him. A question answered by a role that has meanwhile lost its right sends nothing either, and
+// says why.
 TEST_F(ClanWindows, WhatIsAskedAboutAMemberWhoLeavesMeanwhileSendsNothingForHim) {
     login(Profile::Veteran);
     openTheClanPage("Members");
@@ -511,6 +512,7 @@ TEST_F(ClanWindows, WhatIsAskedAboutAMemberWhoLeavesMeanwhileSendsNothingForHim)
     rest();
     EXPECT_EQ(network().calls("clanAddToBlackList").size(), 1u);
     EXPECT_TRUE(network().calls("clanDismissMember").empty());
+    EXPECT_TRUE(showsText("Your role in the clan no longer allows this."));
     EXPECT_TRUE(takeErrors().empty());
 }
 

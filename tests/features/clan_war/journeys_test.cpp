@@ -701,6 +701,17 @@ TEST_F(ClanWarJourneys, TheLogShowsPastDaysAndTheirBattles) {
     expectModelMatchesFreshLogin();
 }
 
+// A row reads as the day's log does: our points first, then the rival's beside its name, which would
+// otherwise seem to claim ours.
+TEST_F(ClanWarJourneys, TheSeasonLogNamesTheRivalBesideItsOwnPoints) {
+    login(Profile::Veteran);
+    openTheWar();
+    leaveTheOverlayTutorial(*this);
+    tap("button_log");
+    const Rect points = element("war/tf_points").getBounds(nullptr);
+    EXPECT_GE(element("war/tf_enemy").getBounds(nullptr).x, points.right());
+}
+
 // Only the war under way lists its sides' members, from its row of the season log and from the head of its
 // day's log; a past war's row offers no members buttons.
 TEST_F(ClanWarJourneys, TheLogOpensTheMembersOfTheWarUnderWayAlone) {

@@ -595,10 +595,11 @@ void ClanInfoPopupMediator::action_dismiss(Ref<ClanMemberValueObject> member, bo
             translate(bar ? "UI_CLAN_INFO_BLACK_LIST" : "UI_CLAN_INFO_DISMISS"),
             {this, [this, id, bar] {
                  // The question may outlast the player's right, or the member: one who left meanwhile is
-                 // barred all the same, but there is no one to dismiss.
+                 // barred all the same, but there is no one to dismiss. A right lost is told as the sandbox
+                 // would tell it.
                  const ClanMemberValueObject* member = clan() ? clan()->getMemberById(id) : nullptr;
                  if (member ? !canDismiss(*member) : !(role() && role()->permission_dismiss_member))
-                     return;
+                     return PopupList::instance().message(translate("UI_CLAN_INFO_ROLE_LOST"));
                  if (bar)
                      clanCommands().clanAddToBlackList({id});
                  if (member)
