@@ -10,6 +10,7 @@
 #include "sandbox/units.h"
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <optional>
@@ -102,8 +103,42 @@ int giftsCounted(Call& call, const Json& user, const std::string& side, bool ope
                               [&](const Json& gift) { return !openedOnly || gift["opened"].asInt(); }));
 }
 
+/// What a kind of rating ranks: the rivals with the players of the server, the clans, an arena's ladder or
+/// the league's table.
+enum class Ranks { Players, Clans, Ladder, League };
+
+struct Kind {
+    std::string_view type;
+    Ranks ranks;
+};
+
+/// Every kind that "topGet" answers.
+constexpr Kind KINDS[] = {
+    {"power", Ranks::Players},
+    {"titanPower", Ranks::Players},
+    {"dungeonFloor", Ranks::Players},
+    {"adventure", Ranks::Players},
+    {"quiz", Ranks::Players},
+    {"nySend", Ranks::Players},
+    {"nyOpen", Ranks::Players},
+    {"clan", Ranks::Clans},
+    {"clanDungeon", Ranks::Clans},
+    {"nyTreeExp", Ranks::Clans},
+    {"raidBossDamage", Ranks::Clans},
+    {"arena", Ranks::Ladder},
+    {"grand", Ranks::Ladder},
+    {"arenaLeagueGods", Ranks::League},
+    {"arenaLeagueChampions", Ranks::League},
+    {"arenaLeagueWinningStreak", Ranks::League},
+};
+
+std::optional<Ranks> ranksOf(std::string_view type) {
+    const auto found = std::ranges::find(KINDS, type, &Kind::type);
+    return found != std::end(KINDS) ? std::optional(found->ranks) : std::nullopt;
+}
+
 bool isLeague(std::string_view type) {
-    return type == "arenaLeagueGods" || type == "arenaLeagueChampions" || type == "arenaLeagueWinningStreak";
+    return ranksOf(type) == Ranks::League;
 }
 
 /// The member of a user's document that his value in a players' rating of that kind reads, if any.
@@ -257,17 +292,13 @@ Json sentRecords(const Json& records, const std::vector<std::string>& ids) {
 
 Json topGet(Call& call) {
     const std::string type = call.textArg("type");
-    const bool clan =
-        type == "clan" || type == "clanDungeon" || type == "nyTreeExp" || type == "raidBossDamage";
-    const bool arena = type == "arena" || type == "grand";
-    const bool league = isLeague(type);
-    require(clan || arena || league || type == "power" || type == "titanPower" || type == "dungeonFloor" ||
-                type == "adventure" || type == "quiz" || type == "nySend" || type == "nyOpen",
-            "NotAvailable", "the sandbox keeps no such rating");
-    Json ranking = clan     ? clanTop(call, type)
-                   : arena  ? arenaTop(call, type)
-                   : league ? leagueTop(call, type)
-                            : userTop(call, type);
+    const std::optional<Ranks> ranks = ranksOf(type);
+    require(ranks.has_value(), "NotAvailable", "the sandbox keeps no such rating");
+    const bool clan = ranks == Ranks::Clans;
+    Json ranking = clan                     ? clanTop(call, type)
+                   : ranks == Ranks::Ladder ? arenaTop(call, type)
+                   : ranks == Ranks::League ? leagueTop(call, type)
+                                            : userTop(call, type);
     const std::string ownId = clan ? call.player["clanId"].asString() : call.userId();
 
     Json top = Json::array();
