@@ -1,9 +1,7 @@
 #include "features/titan_gifts/model/commands.h"
 
 #include "features/heroes/model/player_hero_data.h"
-#include "features/titan_gifts/model/titan_gift_description.h"
-#include "game/data/data_storage.h"
-#include "game/data/rule_storage.h"
+#include "game/data/item_storages.h"
 #include "game/player/player.h"
 
 namespace velmora {
@@ -14,10 +12,11 @@ CommandHeroTitanGiftLevelUp::CommandHeroTitanGiftLevelUp(PlayerHeroEntry& hero, 
 }
 
 void CommandHeroTitanGiftLevelUp::clientExecute(Player& player) {
-    // As the server does, the hero counts the resource that the rule names, which a reset gives back.
-    const int counted =
-        DataStorage::rule().titanGiftResource->resolvePlayerHeroCurrencySpent(_cost->serialize());
-    hero().setTitanCoinsSpent(hero().titanCoinsSpent() + counted);
+    for (const Ref<InventoryItem>& entry : _cost->inventoryCollection.toArray()) {
+        const auto* consumable = entry->item()->as<ConsumableDescription>();
+        if (consumable && consumable->rewardType == ConsumableDescriptionStorage::REWARD_TYPE_TITAN_GIFT)
+            hero().setTitanCoinsSpent(hero().titanCoinsSpent() + entry->amount());
+    }
     player.heroes->heroTitanGiftLevelUp(hero());
     CostCommand::clientExecute(player);
 }

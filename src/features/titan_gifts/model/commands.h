@@ -4,7 +4,6 @@
 
 namespace velmora {
 
-/// Raises a hero's gift by a level, and counts on the hero what a reset would give back.
 class CommandHeroTitanGiftLevelUp : public HeroCommand {
 public:
     CommandHeroTitanGiftLevelUp(PlayerHeroEntry& hero, const ResourceListData& cost);

@@ -38,7 +38,6 @@ public:
 struct TitanGiftResourceRule {
     explicit TitanGiftResourceRule(const Json& data);
 
-    /// The amount of that resource in a list of resources: a hero's record's count, or a level's cost.
     int resolvePlayerHeroCurrencySpent(const Json& titanGiftEntry) const;
 
     std::string field;
