@@ -102,6 +102,35 @@ TEST_F(Push, ALinkThatReturnsIsToldButALoginsOwnIsNot) {
     EXPECT_EQ(restored, 1);
 }
 
+// The server restarts, or stays away a while, under a player who goes on playing: the first call that it
+// answers brings the link back, and with it what was pushed meanwhile.
+TEST_F(Push, ALinkLostWithTheServerReturnsWithTheServersFirstAnswer) {
+    const auto answerACall = [&] {
+        complete(sendCommand("getTime"));
+        wait(100);
+    };
+    wait(61000); // the link has held for a minute
+    network().socket()->end(WebSocketEnd::network);
+    onServer([](sandbox::Call& call) { call.push("note", Json::object({{"n", 1}})); });
+    answerACall();
+    EXPECT_TRUE(client().connected());
+    EXPECT_THAT(received, ElementsAre(1));
+
+    // Broken again before it held: the server is still away at the next try.
+    network().socket()->end(WebSocketEnd::network);
+    const SandboxSocket* broken = network().socket();
+    waitUntil([&] { return network().socket() != broken; }, 182000);
+    network().socket()->end(WebSocketEnd::network);
+    answerACall();
+    EXPECT_TRUE(client().connected());
+    EXPECT_EQ(restored, 2);
+
+    // Dropped soon after its login, by a server that answers: the link keeps to its wait.
+    network().socket()->end(WebSocketEnd::network);
+    answerACall();
+    EXPECT_FALSE(client().connected());
+}
+
 TEST_F(Push, AServerThatDropsEachLinkAtOnceIsMetLessAndLessOften) {
     const int64_t start = Scheduler::instance().now();
     for (int i = 0; i < 6; ++i) {

@@ -6,6 +6,8 @@
 #include "game/core/app_activity.h"
 #include "game/core/game_core.h"
 #include "game/server/command.h"
+#include "game/server/command_manager.h"
+#include "game/server/rpc/rpc_client.h"
 #include "platform/application.h"
 #include "platform/platform.h"
 #include "platform/web_socket.h"
@@ -50,12 +52,15 @@ void WSSClient::requestCredentials() {
 void WSSClient::onCredentials(RPCCommandBase& command) {
     _credentials = command.body();
     Application::instance().signal_invoke.add(this, &WSSClient::onInvoke);
+    core().commandManager->rpcClient().statusSignal.add(this, &WSSClient::onServerAnswer);
     connect();
 }
 
 void WSSClient::connect() {
     _retryTimer.stop();
     detach();
+    _opened = false;
+    _serverAway = false;
     _socket = Platform::instance().webSockets->connect({core().context->pushURL()});
     _socket->signal_open.add(this, &WSSClient::onOpen);
     _socket->signal_message.add(this, &WSSClient::onMessage);
@@ -85,7 +90,15 @@ void WSSClient::onInvoke() {
         connect();
 }
 
+// A server that answers a call is back. The wait spreads the returns of idle games; one that is played need
+// not keep its player from the chat and the mail for minutes after a long absence of the server.
+void WSSClient::onServerAnswer(int status) {
+    if (status >= 200 && status < 300 && _retryTimer.running() && std::exchange(_serverAway, false))
+        connect();
+}
+
 void WSSClient::onOpen() {
+    _opened = true;
     const Json params = Json::object({{"networkIdent", _credentials["networkIdent"]},
                                       {"applicationId", _credentials["applicationId"]},
                                       {"userId", _credentials["accountId"]},
@@ -103,11 +116,14 @@ void WSSClient::onClose(const WebSocketClose& close) {
     const bool broke = close.reason == WebSocketEnd::network && _ready.isReady();
     // A link dropped soon after its login counts as a failure, so that a server that takes each login and
     // drops it at once is met less and less often, and the histories asked for on its return with it.
-    if (_connected && Scheduler::instance().now() - _authenticatedAt >= STEADY_LINK_MS)
+    const bool held = _connected && Scheduler::instance().now() - _authenticatedAt >= STEADY_LINK_MS;
+    if (held)
         _failures = 0;
     _linkLost = _linkLost || _connected;
     if (broke || close.reason == WebSocketEnd::handshakeFailed || close.reason == WebSocketEnd::protocolError)
         retryLater({this, &WSSClient::connect});
+    // Not for a link dropped soon after its login: a server that does so would be met at every answer.
+    _serverAway = broke && (held || !_opened);
     _pingTimer.stop();
     _connected = false;
     stateChanged.dispatch();

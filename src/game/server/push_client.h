@@ -55,6 +55,7 @@ private:
     void detach();
     void retryLater(const Delegate<>& step);
     void onInvoke();
+    void onServerAnswer(int status);
     void onOpen();
     void onClose(const WebSocketClose& close);
     void onMessage(const std::string& text);
@@ -72,6 +73,11 @@ private:
     bool _tokenRefused = false;
     /// An authenticated link broke, and no login has brought the whole model since.
     bool _linkLost = false;
+    /// The current socket has opened.
+    bool _opened = false;
+    /// The link waits for its next try after the server went away: it broke after it had held, or the server
+    /// was out of reach at the last try.
+    bool _serverAway = false;
     Timer _pingTimer;
     Timer _retryTimer;
     Expectant _ready;
