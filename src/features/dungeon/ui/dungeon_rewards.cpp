@@ -70,8 +70,7 @@ private:
         clip->tf_header->setText(translate("UI_DUNGEON_SAVE_TITLE"));
         clip->tf_text->setText(Translate::translateArgs("UI_DUNGEON_SAVE_TEXT", mediator->respawnFloor()));
         clip->setReward(mediator->reward());
-        clip->button_ok->initialize(translate("UI_DUNGEON_SAVE_OK"),
-                                    {mediator, &DungeonRewardPopupMediator::action_take});
+        clip->button_ok->initialize(translate("UI_DUNGEON_SAVE_OK"), {mediator, &PopupMediator::close});
     }
 };
 
@@ -96,12 +95,6 @@ DungeonRewardPopupMediator::DungeonRewardPopupMediator(Player& player,
 
 Ref<PopupBase> DungeonRewardPopupMediator::createPopup() {
     return make<DungeonSaveRewardPopup>(this);
-}
-
-void DungeonRewardPopupMediator::action_take() {
-    const Ref<CommandDungeonSaveProgress> command = _command;
-    close();
-    signal_complete.dispatch(*command);
 }
 
 } // namespace velmora
