@@ -97,4 +97,11 @@ Ref<PopupBase> DungeonRewardPopupMediator::createPopup() {
     return make<DungeonSaveRewardPopup>(this);
 }
 
+// The save has happened on the server: the back key and the close button take the reward as the button does.
+void DungeonRewardPopupMediator::dispose() {
+    if (!disposed())
+        signal_complete.dispatch(*_command);
+    PopupMediator::dispose();
+}
+
 } // namespace velmora

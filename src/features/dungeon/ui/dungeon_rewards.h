@@ -25,17 +25,22 @@ private:
     Ref<CommandDungeonEndBattle> _command;
 };
 
-/// What a pulled lever brings. Once the window has closed, however the player closed it, the party goes on
-/// from the save's new state.
+/// What a pulled lever brings. However the player closes it, he has taken it, and the party goes on from the
+/// save's new state.
 class DungeonRewardPopupMediator : public PopupMediator {
 public:
     static constexpr const char* WINDOW_NAME = "dungeon_save_reward";
+
+    /// As the window closes, however it closes.
+    Signal<CommandDungeonSaveProgress&> signal_complete;
 
     DungeonRewardPopupMediator(Player& player, Ref<CommandDungeonSaveProgress> command);
     Ref<PopupBase> createPopup() override;
 
     RewardData reward() const { return _command->reward().value_or(RewardData()); }
     int respawnFloor() const { return _command->respawnFloor(); }
+
+    void dispose() override;
 
 private:
     Ref<CommandDungeonSaveProgress> _command;

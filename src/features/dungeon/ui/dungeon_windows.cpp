@@ -57,9 +57,9 @@ void openSaveReward(const Navigation& request) {
         return;
     Player& player = GameModel::player();
     const auto window = make<DungeonRewardPopupMediator>(player, *save);
-    // Its button, the back key and its close button all take the reward: the save has happened on the server.
-    window->signal_dispose.add(player.dungeon,
-                               [&player, taken = *save] { player.dungeon->action_saveRewardTaken(*taken); });
+    window->signal_complete.add(player.dungeon, [&player](CommandDungeonSaveProgress& taken) {
+        player.dungeon->action_saveRewardTaken(taken);
+    });
     window->open(request.source);
 }
 
