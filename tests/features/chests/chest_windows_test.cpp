@@ -269,6 +269,22 @@ TEST_F(TownChestWindows, AnOpeningTappedTwiceInOneFrameIsOpenedAndPaidOnce) {
     expectModelMatchesFreshLogin();
 }
 
+// An opening whose window is closed before it leaves is opened all the same, and with no reward window to
+// follow, the hero windows that it held are let out, where they stayed held until some later window let them
+// go.
+TEST_F(TownChestWindows, AnOpeningWhoseWindowClosesBeforeItLeavesHoldsNoHeroWindowBack) {
+    login(Profile::Veteran);
+    tap("button_chest");
+    tapAndCloseInOneFrame("free_button_single");
+    EXPECT_EQ(network().calls("chestBuy").size(), 1u);
+    EXPECT_FALSE(topWindow());
+    EXPECT_TRUE(takeErrors().empty());
+
+    player().takeReward(RewardData(Json::parse(R"({"heroCard": {"1": 7}})")));
+    rest();
+    EXPECT_EQ(topWindowName(), "RewardHeroPopup");
+}
+
 TEST_F(TownChestWindows, TheHeroListPutsTheUniqueHeroFirst) {
     login();
     tap("button_chest");

@@ -10,6 +10,7 @@
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
 #include "game/data/mechanic_storage.h"
+#include "game/data/reward.h"
 #include "game/offers/player_offers.h"
 #include "game/player/player.h"
 #include "game/player/player_inventory.h"
@@ -111,6 +112,23 @@ TEST_F(SummoningCircle, APackTappedTwiceInOneFrameIsSummonedAndPaidOnce) {
     EXPECT_EQ(topWindowName(), "summoning_circle_reward");
     EXPECT_TRUE(takeErrors().empty());
     expectModelMatchesFreshLogin();
+}
+
+// A pack whose circle is closed before it leaves is summoned all the same, and with no reward window to
+// follow, the hero windows that it held are let out.
+TEST_F(SummoningCircle, APackWhoseCircleClosesBeforeItLeavesHoldsNoHeroWindowBack) {
+    login(Profile::Veteran);
+    openCircle();
+    const int starmoney = player().starmoney();
+    tapAndCloseInOneFrame("cost_button_pack");
+    EXPECT_EQ(network().calls("titanUseSummonCircle").size(), 1u);
+    EXPECT_EQ(player().starmoney(), starmoney - circle().cost_pack.starmoney);
+    EXPECT_EQ(topWindowName(), "clan_screen");
+    EXPECT_TRUE(takeErrors().empty());
+
+    player().takeReward(RewardData(Json::parse(R"({"heroCard": {"1": 7}})")));
+    rest();
+    EXPECT_EQ(topWindowName(), "RewardHeroPopup");
 }
 
 TEST_F(SummoningCircle, TheWayFromOutsideAClanLeadsOnToTheCircleAfterTheJoin) {

@@ -49,6 +49,18 @@ protected:
         waitUntil([] { return topWindowName() == DungeonScreenMediator::WINDOW_NAME; });
         rest();
     }
+    /// The veteran's party on floor 20, whose weak battle opens the lever beside it.
+    void standByTheLever() {
+        login(Profile::Veteran);
+        arrange([](sandbox::Call& call) {
+            call.player["dungeon"]
+                .set("floorNumber", 20)
+                .set("maxFloorReached", 20)
+                .set("enemies", weakEnemy(4020))
+                .set("states", Json::object());
+        });
+        openDungeon();
+    }
     /// Plays the battle that is starting on auto, until the victory window stands over it and is confirmed,
     /// by its button or by the back key.
     void winOnScreen(bool byBack = false) {
@@ -185,15 +197,7 @@ TEST_F(DungeonJourneys, TheVeteranWinsHisFloorAndWalksOnWithHisWounds) {
 }
 
 TEST_F(DungeonJourneys, AWonLeverIsPulledForTheRewardAndANewRespawnRow) {
-    login(Profile::Veteran);
-    arrange([](sandbox::Call& call) {
-        call.player["dungeon"]
-            .set("floorNumber", 20)
-            .set("maxFloorReached", 20)
-            .set("enemies", weakEnemy(4020))
-            .set("states", Json::object());
-    });
-    openDungeon();
+    standByTheLever();
     EXPECT_FALSE(bound<ClipButton>("save_display_button/button").isEnabled())
         << "the lever waits for the floor's battle";
     tap("battle_display_container/button");
@@ -226,6 +230,25 @@ TEST_F(DungeonJourneys, AWonLeverIsPulledForTheRewardAndANewRespawnRow) {
     EXPECT_EQ(shownScroll(), view.columnPosition(1));
     tap("battle_display_container/button");
     EXPECT_EQ(topWindowName(), DungeonBattleFloorPopupMediator::WINDOW_NAME) << "its room holds a battle";
+    expectDungeonMatchesFreshLogin();
+}
+
+// The save has happened on the server once its reward shows, so a reward window closed by the back key takes
+// the party on as its button does, where the screen and the model stayed on the floor before the save.
+TEST_F(DungeonJourneys, ASaveRewardClosedByTheBackKeyTakesThePartyOnAsItsButtonDoes) {
+    standByTheLever();
+    tap("battle_display_container/button");
+    tap("enemy$0/button_fight");
+    tap("button_start");
+    winOnScreen();
+    tap("save_display_button/button");
+    wait(1600);
+    rest();
+    ASSERT_EQ(topWindowName(), "dungeon_save_reward");
+    pressBack();
+    EXPECT_EQ(topWindowName(), DungeonScreenMediator::WINDOW_NAME);
+    EXPECT_EQ(dungeon().floor().value(), 22);
+    EXPECT_EQ(dungeon().respawnFloor().value(), 11);
     expectDungeonMatchesFreshLogin();
 }
 

@@ -179,6 +179,14 @@ void PlayerDriver::tapTwiceInOneFrame(std::string_view path) {
     settle();
 }
 
+void PlayerDriver::tapAndCloseInOneFrame(std::string_view path) {
+    const Point at = centerOf(&element(path));
+    press(at);
+    release(at);
+    pressKey(Key::Back);
+    rest();
+}
+
 std::string priceChangedNotice(std::string_view charged, std::string_view clicked) {
     return concat("The price changed while your purchase was on its way: it cost ", charged,
                   " Gems in place of ", clicked, " Gems.");

@@ -69,6 +69,9 @@ public:
     /// Taps the element twice with no frame between, as a game that stutters lets two taps land before the
     /// first request has left; then lets the client come to rest.
     void tapTwiceInOneFrame(std::string_view path);
+    /// Taps the element and presses the back key with no frame between, as a player closes its window before
+    /// the request that the tap sent has left and locked the screen; then lets the client come to rest.
+    void tapAndCloseInOneFrame(std::string_view path);
 
     /// Lets time pass until no request is on its way and the top window is loaded and laid out.
     void rest();

@@ -247,7 +247,7 @@ void ChestPopupMediator::send(bool free, bool pack, const PopupStashEventParams&
     _opening = command;
     command->stashClick = click;
     command->onComplete(this, [this, command = command.get()] { onOpened(*command); });
-    HeroRewardPopupHandler::instance().holdFor(*command);
+    HeroRewardPopupHandler::instance().holdFor(*command, *this);
 }
 
 void ChestPopupMediator::onOpened(CommandChestBuy& command) {

@@ -129,22 +129,15 @@ void SummoningCirclePopUpMediator::action_summon(bool paid, int amount) {
     _summon = command;
     command->onComplete(this, [this, command = command.get()] { onSummoned(*command); });
     HeroRewardPopupHandler& handler = HeroRewardPopupHandler::instance();
-    handler.hold();
+    handler.holdFor(*command, *this);
     // The cards of fifty summons would bring fifty windows; the titans come in the reward window instead. The
     // listener goes only once the summon is on its way, and comes back however it ends.
-    const bool withoutCards = paid && amount == LARGE_PACKS;
-    if (withoutCards) {
+    if (paid && amount == LARGE_PACKS) {
         handler.removeListenerTakeReward();
-        command->onClientExecute(&handler,
-                                 [] { HeroRewardPopupHandler::instance().addListenerTakeReward(); });
+        const auto listenAgain = [] { HeroRewardPopupHandler::instance().addListenerTakeReward(); };
+        command->onClientExecute(&handler, listenAgain);
+        command->onRefused(&handler, listenAgain);
     }
-    // No reward window will let the held windows out.
-    const auto failed = [withoutCards] {
-        if (withoutCards)
-            HeroRewardPopupHandler::instance().addListenerTakeReward();
-        HeroRewardPopupHandler::instance().release();
-    };
-    command->onRefused(&handler, failed);
 }
 
 void SummoningCirclePopUpMediator::onSummoned(CommandTitanUseSummoningCircle& command) {

@@ -373,7 +373,7 @@ public:
         _opening = command;
         command->stashClick = click;
         command->onComplete(this, [this, command = command.get()] { onBought(*command); });
-        HeroRewardPopupHandler::instance().holdFor(*command);
+        HeroRewardPopupHandler::instance().holdFor(*command, *this);
     }
 
 private:

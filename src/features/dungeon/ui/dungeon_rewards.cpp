@@ -70,8 +70,7 @@ private:
         clip->tf_header->setText(translate("UI_DUNGEON_SAVE_TITLE"));
         clip->tf_text->setText(Translate::translateArgs("UI_DUNGEON_SAVE_TEXT", mediator->respawnFloor()));
         clip->setReward(mediator->reward());
-        clip->button_ok->initialize(translate("UI_DUNGEON_SAVE_OK"),
-                                    {mediator, &DungeonRewardPopupMediator::action_take});
+        clip->button_ok->initialize(translate("UI_DUNGEON_SAVE_OK"), {mediator, &PopupMediator::close});
     }
 };
 
@@ -98,10 +97,11 @@ Ref<PopupBase> DungeonRewardPopupMediator::createPopup() {
     return make<DungeonSaveRewardPopup>(this);
 }
 
-void DungeonRewardPopupMediator::action_take() {
-    const Ref<CommandDungeonSaveProgress> command = _command;
-    close();
-    signal_complete.dispatch(*command);
+// The save has happened on the server: the back key and the close button take the reward as the button does.
+void DungeonRewardPopupMediator::dispose() {
+    if (!disposed())
+        signal_complete.dispatch(*_command);
+    PopupMediator::dispose();
 }
 
 } // namespace velmora

@@ -25,11 +25,13 @@ private:
     Ref<CommandDungeonEndBattle> _command;
 };
 
-/// What a pulled lever brings. Once the player has taken it, the party goes on from the save's new state.
+/// What a pulled lever brings. However the player closes it, he has taken it, and the party goes on from the
+/// save's new state.
 class DungeonRewardPopupMediator : public PopupMediator {
 public:
     static constexpr const char* WINDOW_NAME = "dungeon_save_reward";
 
+    /// As the window closes, however it closes.
     Signal<CommandDungeonSaveProgress&> signal_complete;
 
     DungeonRewardPopupMediator(Player& player, Ref<CommandDungeonSaveProgress> command);
@@ -38,7 +40,7 @@ public:
     RewardData reward() const { return _command->reward().value_or(RewardData()); }
     int respawnFloor() const { return _command->respawnFloor(); }
 
-    void action_take();
+    void dispose() override;
 
 private:
     Ref<CommandDungeonSaveProgress> _command;

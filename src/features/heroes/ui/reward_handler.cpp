@@ -41,9 +41,13 @@ void HeroRewardPopupHandler::release() {
     showNextTitan();
 }
 
-void HeroRewardPopupHandler::holdFor(RPCCommandBase& command) {
+void HeroRewardPopupHandler::holdFor(RPCCommandBase& command, std::function<bool()> senderOpen) {
     hold();
     command.onRefused(this, [] { instance().release(); });
+    command.onComplete(this, [senderOpen = std::move(senderOpen)] {
+        if (!senderOpen())
+            instance().release();
+    });
 }
 
 void HeroRewardPopupHandler::addListenerTakeReward() {

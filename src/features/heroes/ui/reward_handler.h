@@ -3,6 +3,7 @@
 #include "base/object.h"
 
 #include <deque>
+#include <functional>
 #include <vector>
 
 namespace velmora {
@@ -24,9 +25,14 @@ public:
 
     void hold() { _isHeld = true; }
     void release();
-    /// Holds the windows for a command whose answer brings a reward window of its own, which releases them; a
-    /// failure or a refusal brings none, and releases them instead.
-    void holdFor(RPCCommandBase& command);
+    /// Holds the windows for a command whose answer brings a reward window of its own, which releases them,
+    /// opened by the window that sent it. A failure or a refusal brings none, nor does an answer that finds
+    /// that window closed: either releases them instead. The window listens for the answer before it calls
+    /// this.
+    template <class Window>
+    void holdFor(RPCCommandBase& command, Window& sender) {
+        holdFor(command, [window = WeakRef<Window>(&sender)] { return window && !window->disposed(); });
+    }
     void clearHeroQueue() { _heroQueue.clear(); }
     void clearTitanQueue() { _titanQueue.clear(); }
 
@@ -47,6 +53,7 @@ private:
         int shards;
     };
 
+    void holdFor(RPCCommandBase& command, std::function<bool()> senderOpen);
     void onTakeReward(const RewardData& reward);
     void queueHero(const HeroDescription* hero, int shards);
     void queueTitan(const TitanDescription* titan, int shards);
