@@ -24,6 +24,8 @@
 #include "support/paths.h"
 
 #include <filesystem>
+#include <memory>
+#include <utility>
 
 namespace velmora::test {
 
@@ -231,6 +233,16 @@ void TestClient::arrange(const sandbox::Registry::Hook& change) {
     settle();
     onServer(change);
     restart();
+}
+
+void TestClient::loginArranged(Profile profile, const sandbox::Registry::Hook& change) {
+    // Only the player: the users that the sandbox registers later start as any other.
+    auto first = std::make_shared<bool>(true);
+    _server.registry().profile([first, change](sandbox::Call& call, Profile) {
+        if (std::exchange(*first, false))
+            change(call);
+    });
+    login(profile);
 }
 
 void TestClient::expectModelMatchesFreshLogin() {

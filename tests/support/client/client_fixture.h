@@ -89,6 +89,9 @@ public:
     Json storeQueue();
     /// Changes the player in the sandbox, and restarts the client to see it.
     void arrange(const sandbox::Registry::Hook& change);
+    /// Logs in as a user whom the sandbox registers with the change made: a `login` and an `arrange` in one
+    /// start of the client, where the change needs no client to have logged in before it.
+    void loginArranged(Profile profile, const sandbox::Registry::Hook& change);
     /// Restarts the client, and fails the test unless its model is the same as before; see
     /// model_snapshot.cpp.
     void expectModelMatchesFreshLogin();
