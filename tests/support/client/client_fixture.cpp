@@ -162,12 +162,12 @@ void TestClient::sleepFor(int64_t milliseconds) {
     Scheduler::instance().runTurn([&] { application.setActive(true); });
 }
 
-void TestClient::waitUntil(const std::function<bool()>& condition, int64_t limitMs) {
+void TestClient::waitUntil(const std::function<bool()>& condition, int64_t limitMs, int64_t stepMs) {
     const int64_t end = Scheduler::instance().now() + limitMs;
     while (!condition()) {
         if (Scheduler::instance().now() >= end)
             throw std::runtime_error(concat("gave up waiting after ", limitMs, " ms", untakenErrors()));
-        passTime(SandboxNetwork::LATENCY_MS);
+        passTime(stepMs);
     }
 }
 
