@@ -92,7 +92,8 @@ public:
     /// Changes the player in the sandbox, and restarts the client to see it.
     void arrange(const sandbox::Registry::Hook& change);
     /// Logs in as a user whom the sandbox registers with the change made: a `login` and an `arrange` in one
-    /// start of the client, where the change needs no client to have logged in before it.
+    /// start of the client. The change runs before the client has started, so it may read only the sandbox,
+    /// and the first login's day turn comes after it.
     void loginArranged(Profile profile, const sandbox::Registry::Hook& change);
     /// Restarts the client, and fails the test unless its model is the same as before; see
     /// model_snapshot.cpp.
