@@ -30,17 +30,7 @@ protected:
     }
 };
 
-#define GIFT_GALLERY(window)                                                                                 \
-    class ads_##window : public GiftGallery {                                                                \
-        void show() override;                                                                                \
-    };                                                                                                       \
-    TEST_F(ads_##window, Wide) {                                                                             \
-        exhibit("ads_" #window, Shape::Wide);                                                                \
-    }                                                                                                        \
-    TEST_F(ads_##window, Tall) {                                                                             \
-        exhibit("ads_" #window "_4x3", Shape::Tall);                                                         \
-    }                                                                                                        \
-    void ads_##window::show()
+#define GIFT_GALLERY(window) GALLERY_OF(GiftGallery, ads, window, AtArrange)
 
 GIFT_GALLERY(gift_mixing) {
     showTimeMs = 400;

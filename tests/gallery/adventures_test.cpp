@@ -38,7 +38,7 @@ GALLERY(adventures, map) {
 }
 
 // The bosses' phase: the map keeps the spider's lair, on the last field, in view.
-GALLERY(adventures, map_bosses) {
+ARRANGED_GALLERY(adventures, map_bosses) {
     constexpr int64_t day = 24 * 3600;
     arrange([](sandbox::Call& call) {
         call.player.objectAt("adventure").set("cycleStart", call.now - day - 60);
@@ -48,7 +48,7 @@ GALLERY(adventures, map_bosses) {
 }
 
 // The third day: the last fields' quests, the first of them ready, and the Rating button with the points.
-GALLERY(adventures, map_third_day) {
+ARRANGED_GALLERY(adventures, map_third_day) {
     constexpr int64_t day = 24 * 3600;
     arrange([](sandbox::Call& call) {
         call.player.objectAt("adventure").set("cycleStart", call.now - 2 * day - 60);
@@ -90,13 +90,13 @@ GALLERY(adventures, rules) {
 }
 
 // With a good place: two prizes earned, the larger place to take first.
-GALLERY(adventures, rating) {
+ARRANGED_GALLERY(adventures, rating) {
     arrange([](sandbox::Call& call) { call.player.objectAt("adventure").set("bestPlace", 7); });
     view().navigator->navigateTo(AdventureWindowKeys::RATING, {}, Ref<AdventureModel>(&harvest()));
 }
 
 // The player's own row among the first, which its glow frame marks.
-GALLERY(adventures, rating_own_row) {
+ARRANGED_GALLERY(adventures, rating_own_row) {
     arrange([](sandbox::Call& call) {
         call.player.objectAt("adventure").set("bestPlace", 3);
         call.player.objectAt("adventure").set("points", 10800);
@@ -105,7 +105,7 @@ GALLERY(adventures, rating_own_row) {
 }
 
 // A prize in flight: the panels it flies to stay clear of the close button.
-GALLERY(adventures, rating_take) {
+ARRANGED_GALLERY(adventures, rating_take) {
     showTimeMs = 300;
     arrange([](sandbox::Call& call) { call.player.objectAt("adventure").set("bestPlace", 7); });
     view().navigator->navigateTo(AdventureWindowKeys::RATING, {}, Ref<AdventureModel>(&harvest()));
@@ -114,7 +114,7 @@ GALLERY(adventures, rating_take) {
 
 // Elder Gnarl's stance asks for no bar at the top of the screen: the bar over his head shows his health, as
 // Lord Cinder's does; Mother Silk's puts hers at the top.
-GALLERY(adventures, boss_battle) {
+ARRANGED_GALLERY(adventures, boss_battle) {
     showTimeMs = 2000;
     arrange([](sandbox::Call& call) {
         call.player.objectAt("adventure").set("cycleStart", call.now - 24 * 3600 - 60);

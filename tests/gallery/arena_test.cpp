@@ -130,7 +130,7 @@ GALLERY(arena, log) {
 }
 
 // A newcomer's first visit.
-GALLERY(arena, log_empty) {
+ARRANGED_GALLERY(arena, log_empty) {
     arrange([](sandbox::Call& call) {
         Json arena = call.player.objectAt("arena");
         arena.remove("log");
@@ -165,13 +165,13 @@ GALLERY(arena, grand) {
     make<GrandPopupMediator>(veteran())->open();
 }
 
-GALLERY(arena, grand_wait) {
+ARRANGED_GALLERY(arena, grand_wait) {
     arrange([](sandbox::Call& call) { sandbox::Refillable(call, "grand_arena_cooldown").spend(1); });
     make<GrandPopupMediator>(veteran())->open();
 }
 
 // A newcomer has set no defence, so he stands nowhere on the grand ladder yet.
-GALLERY(arena, grand_newcomer) {
+ARRANGED_GALLERY(arena, grand_newcomer) {
     arrange([](sandbox::Call& call) {
         call.player.remove("grand");
         Json ladder = call.document("arena", "ladder");

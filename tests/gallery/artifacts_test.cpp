@@ -25,7 +25,7 @@ GALLERY(artifacts, awakened) {
 }
 
 // A weapon at its last star and level: nothing left to raise.
-GALLERY(artifacts, maxed) {
+ARRANGED_GALLERY(artifacts, maxed) {
     arrange([](sandbox::Call& call) {
         call.player["heroes"][2].arrayAt("artifacts").set(0, Json::object({{"level", 80}, {"star", 6}}));
     });

@@ -38,14 +38,14 @@ GALLERY(billing, bank_with_ten_resources) {
 }
 
 // In its last hour the subscription's tile says "less than an hour", the longest of its times, on its plate.
-GALLERY(billing, bank_in_the_subscriptions_last_hour) {
+ARRANGED_GALLERY(billing, bank_in_the_subscriptions_last_hour) {
     arrange([](sandbox::Call& call) {
         call.player.objectAt("billing").objectAt("subscription").set("endTime", call.now + 1800);
     });
     openBank();
 }
 
-GALLERY(billing, bank_of_a_new_player) {
+ARRANGED_GALLERY(billing, bank_of_a_new_player) {
     arrange([](sandbox::Call& call) {
         call.player.set("vipPoints", 0);
         call.player.objectAt("billing").remove("subscription");
@@ -73,7 +73,7 @@ GALLERY(billing, purchase_error) {
 }
 
 // A newcomer's first pouch of gems leaves him short of VIP 1: his badge reads VIP 0.
-GALLERY(billing, purchase_success_at_vip_0) {
+ARRANGED_GALLERY(billing, purchase_success_at_vip_0) {
     arrange([](sandbox::Call& call) {
         call.player.set("vipPoints", 0);
         call.player.objectAt("billing").remove("subscription");
@@ -84,7 +84,7 @@ GALLERY(billing, purchase_success_at_vip_0) {
 }
 
 // The purchase that brings VIP 1, and the level's few lines after it.
-GALLERY(billing, vip_level_up_to_1) {
+ARRANGED_GALLERY(billing, vip_level_up_to_1) {
     arrange([](sandbox::Call& call) { call.player.set("vipPoints", 10); });
     make<VipLevelUpPopupMediator>(GameModel::player(), 1)->open();
 }
@@ -116,7 +116,7 @@ GALLERY(billing, subscription) {
 }
 
 // Below the airship's level, without its gift.
-GALLERY(billing, subscription_of_a_new_player) {
+ARRANGED_GALLERY(billing, subscription_of_a_new_player) {
     arrange([](sandbox::Call& call) {
         call.player.set("level", 20);
         call.player.objectAt("billing").remove("subscription");
@@ -125,7 +125,7 @@ GALLERY(billing, subscription_of_a_new_player) {
 }
 
 // Near its end, when the bank sells the next one: the way to the bank stands beside the day's gift.
-GALLERY(billing, subscription_to_renew) {
+ARRANGED_GALLERY(billing, subscription_to_renew) {
     arrange([](sandbox::Call& call) {
         call.player.objectAt("billing").objectAt("subscription").set("renewTime", call.now - 3600);
     });
@@ -137,14 +137,14 @@ GALLERY(billing, subscription_activated) {
 }
 
 // Renewed at the top level, whose gifts stay as they were.
-GALLERY(billing, subscription_renewed_at_the_top_level) {
+ARRANGED_GALLERY(billing, subscription_renewed_at_the_top_level) {
     arrange([](sandbox::Call& call) {
         call.player.objectAt("billing").objectAt("subscription").set("level", 2);
     });
     make<SubscriptionActivateRewardPopupMediator>(GameModel::player())->open();
 }
 
-GALLERY(billing, close_offer) {
+ARRANGED_GALLERY(billing, close_offer) {
     arrange([](sandbox::Call& call) {
         call.player.set("vipPoints", 0);
         call.player.objectAt("billing").remove("subscription");

@@ -75,7 +75,7 @@ GALLERY(boss, map) {
 }
 
 // After a victory: the path one entry on, and the chests to open or to skip.
-GALLERY(boss, map_with_chests) {
+ARRANGED_GALLERY(boss, map_with_chests) {
     arrange(wonOnce);
     openMap();
 }
@@ -86,7 +86,7 @@ GALLERY(boss, team_gather) {
 }
 
 // Two of the recommended heroes are missing, and their tiles say so.
-GALLERY(boss, team_gather_missing) {
+ARRANGED_GALLERY(boss, team_gather_missing) {
     arrange([](sandbox::Call& call) {
         for (const char* id : {"1", "5"})
             call.player.objectAt("heroes").remove(id);
@@ -122,14 +122,14 @@ GALLERY(boss, slagheart_battle) {
 }
 
 // The free chest in place of the single one.
-GALLERY(boss, chests) {
+ARRANGED_GALLERY(boss, chests) {
     arrange(wonOnce);
     openMap();
     tap("button_chests");
 }
 
 // The icons of a pack of ten have landed on their entries, and the same can be bought again.
-GALLERY(boss, chest_reward) {
+ARRANGED_GALLERY(boss, chest_reward) {
     showTimeMs = 3000;
     arrange(wonOnce);
     openMap();
@@ -138,12 +138,12 @@ GALLERY(boss, chest_reward) {
 }
 
 // As the player meets it: with the day's battles spent.
-GALLERY(boss, buy_tries) {
+ARRANGED_GALLERY(boss, buy_tries) {
     arrange([](sandbox::Call& call) { sandbox::Refillable(call, "boss_battle").spend(3); });
     make<BossBattlesRefillPopupMediator>()->open();
 }
 
-GALLERY(boss, cooldown) {
+ARRANGED_GALLERY(boss, cooldown) {
     arrange([](sandbox::Call& call) { sandbox::Refillable(call, "boss_cooldown").spend(1); });
     make<CooldownRefillPopupMediator>()->open();
 }

@@ -31,19 +31,19 @@ void openBundle(int id) {
     BundleNavigation::navigateToBundle(bundle, {});
 }
 
-GALLERY(bundles, pack) {
+ARRANGED_GALLERY(bundles, pack) {
     arrange(withOffers);
     openBundle(1);
 }
 
 // The store's sheet names the pack as its window does.
-GALLERY(bundles, pack_in_store) {
+ARRANGED_GALLERY(bundles, pack_in_store) {
     arrange(withOffers);
     openBundle(1);
     tap("button_to_store");
 }
 
-GALLERY(bundles, pack_bought) {
+ARRANGED_GALLERY(bundles, pack_bought) {
     arrange(withOffers);
     openBundle(1);
     tap("button_to_store");
@@ -51,7 +51,7 @@ GALLERY(bundles, pack_bought) {
 }
 
 // Below the VIP levels that add gems, the pack's goods stand under its gems with no note between them.
-GALLERY(bundles, pack_bought_at_vip_1) {
+ARRANGED_GALLERY(bundles, pack_bought_at_vip_1) {
     arrange([](sandbox::Call& call) {
         withOffers(call);
         call.player.set("vipPoints", 10);
@@ -61,35 +61,35 @@ GALLERY(bundles, pack_bought_at_vip_1) {
     tap("test_store_dialog/button_buy");
 }
 
-GALLERY(bundles, hero) {
+ARRANGED_GALLERY(bundles, hero) {
     arrange(withOffers);
     openBundle(2);
 }
 
 // The purchase of the hero's pack shows the hero among its goods, beside his stones.
-GALLERY(bundles, hero_bought) {
+ARRANGED_GALLERY(bundles, hero_bought) {
     arrange(withOffers);
     openBundle(2);
     tap("button_to_store");
     tap("test_store_dialog/button_buy");
 }
 
-GALLERY(bundles, first_hero) {
+ARRANGED_GALLERY(bundles, first_hero) {
     arrange(withOffers);
     openBundle(5);
 }
 
-GALLERY(bundles, skin) {
+ARRANGED_GALLERY(bundles, skin) {
     arrange(withOffers);
     openBundle(3);
 }
 
-GALLERY(bundles, carousel) {
+ARRANGED_GALLERY(bundles, carousel) {
     arrange(withOffers);
     openBundle(4);
 }
 
-GALLERY(bundles, triple_skin) {
+ARRANGED_GALLERY(bundles, triple_skin) {
     arrange(withOffers);
     view().navigator->navigateTo(
         "tripleSkinBundle", {},
@@ -102,12 +102,12 @@ void openLootBoxShop() {
         WeakRef<PlayerSpecialOfferEntry>(GameModel::player().specialOffer->getSpecialOfferById(140)));
 }
 
-GALLERY(bundles, loot_box_shop) {
+ARRANGED_GALLERY(bundles, loot_box_shop) {
     arrange(withOffers);
     openLootBoxShop();
 }
 
-GALLERY(bundles, loot_box_opening) {
+ARRANGED_GALLERY(bundles, loot_box_opening) {
     arrange(withOffers);
     openLootBoxShop();
     tap("action$2/button");
@@ -115,27 +115,27 @@ GALLERY(bundles, loot_box_opening) {
 }
 
 // One box's drop stands in the middle of the list.
-GALLERY(bundles, loot_box_opening_one) {
+ARRANGED_GALLERY(bundles, loot_box_opening_one) {
     arrange(withOffers);
     openLootBoxShop();
     tap("action$0/button");
     showTimeMs = 3000;
 }
 
-GALLERY(bundles, loot_box_drop_list) {
+ARRANGED_GALLERY(bundles, loot_box_drop_list) {
     arrange(withOffers);
     openLootBoxShop();
     tap("info_button");
 }
 
-GALLERY(bundles, multi_offer) {
+ARRANGED_GALLERY(bundles, multi_offer) {
     arrange(withOffers);
     view().navigator->navigateTo(
         "simultaneousMultiOffer", {},
         WeakRef<PlayerSpecialOfferEntry>(GameModel::player().specialOffer->getSpecialOfferById(141)));
 }
 
-GALLERY(bundles, summer_sale) {
+ARRANGED_GALLERY(bundles, summer_sale) {
     arrange([](sandbox::Call& call) {
         withOffers(call);
         call.player.set("registrationTime", call.now - 2 * 86400 - 3600);
@@ -145,7 +145,7 @@ GALLERY(bundles, summer_sale) {
 }
 
 // On its first day, with the whole chain still ahead.
-GALLERY(bundles, summer_sale_first_day) {
+ARRANGED_GALLERY(bundles, summer_sale_first_day) {
     arrange([](sandbox::Call& call) {
         withOffers(call);
         call.player.set("registrationTime", call.now - 3600);
@@ -154,14 +154,14 @@ GALLERY(bundles, summer_sale_first_day) {
     showTimeMs = 2500;
 }
 
-GALLERY(bundles, resource_pack) {
+ARRANGED_GALLERY(bundles, resource_pack) {
     arrange(withOffers);
     view().navigator->navigateTo(
         "valkyrie_offer_popup", {},
         WeakRef<PlayerSpecialOfferEntry>(GameModel::player().specialOffer->getSpecialOfferById(160)));
 }
 
-GALLERY(bundles, skin_shop) {
+ARRANGED_GALLERY(bundles, skin_shop) {
     arrange([](sandbox::Call& call) {
         withOffers(call);
         call.player.objectAt("specialOffers").objectAt(131).set("freeRewardObtained", true);
@@ -172,7 +172,7 @@ GALLERY(bundles, skin_shop) {
 }
 
 // A skin bought there leaves its slot saying it is owned, in grey, with no price.
-GALLERY(bundles, skin_shop_owned) {
+ARRANGED_GALLERY(bundles, skin_shop_owned) {
     arrange([](sandbox::Call& call) {
         withOffers(call);
         call.player.objectAt("specialOffers").objectAt(131).set("freeRewardObtained", true);

@@ -66,7 +66,7 @@ GALLERY(campaign, world_map_boss) {
 }
 
 // A chain quest whose mission is on the map: its panel at the bottom left, and its mark on the mission.
-GALLERY(campaign, world_map_quest) {
+ARRANGED_GALLERY(campaign, world_map_quest) {
     arrange([](sandbox::Call& call) {
         call.player.objectAt("missions").remove(7);
         for (int quest = 201; quest <= 203; ++quest)
@@ -80,13 +80,13 @@ GALLERY(campaign, mission) {
     openMission(9);
 }
 
-GALLERY(campaign, mission_elite) {
+ARRANGED_GALLERY(campaign, mission_elite) {
     arrange([](sandbox::Call& call) { call.player["missions"][27].set("triesSpent", 3); });
     openMission(27);
 }
 
 // An elite mission short of three stars tells its tries and that raids wait for the third star.
-GALLERY(campaign, mission_elite_two_stars) {
+ARRANGED_GALLERY(campaign, mission_elite_two_stars) {
     arrange([](sandbox::Call& call) { call.player["missions"][27].set("stars", 2); });
     openMission(27);
 }
@@ -96,7 +96,7 @@ GALLERY(campaign, mission_not_won) {
 }
 
 // Lost once: the tries of the day, and the hint that raids wait for three stars.
-GALLERY(campaign, mission_lost) {
+ARRANGED_GALLERY(campaign, mission_lost) {
     arrange([](sandbox::Call& call) {
         call.player.objectAt("missions").set(40, Json::object({{"id", 40}, {"stars", 0}}));
     });
@@ -114,7 +114,7 @@ GALLERY(campaign, raid_rewards) {
     tap("button_raid");
 }
 
-GALLERY(campaign, elite_tries) {
+ARRANGED_GALLERY(campaign, elite_tries) {
     arrange([](sandbox::Call& call) { call.player["missions"][27].set("triesSpent", 3); });
     make<EliteMissionTriesRefillPopupMediator>(*player().missions->eliteMissionGetById(27))->open();
 }
@@ -136,7 +136,7 @@ GALLERY(campaign, defeat) {
 }
 
 // Without gold no hero can take most upgrades, and those cards name the hero whose window they open.
-GALLERY(campaign, defeat_without_gold) {
+ARRANGED_GALLERY(campaign, defeat_without_gold) {
     arrange([](sandbox::Call& call) { call.player.set("gold", 0); });
     make<MissionDefeatPopupMediator>(player(), make<MissionBattleResultValueObject>(battleOfFive(false)))
         ->open();

@@ -39,7 +39,7 @@ GALLERY(chat, clan) {
 }
 
 // A plain member finds no edit button on the news, and reads who may change them.
-GALLERY(chat, clan_member) {
+ARRANGED_GALLERY(chat, clan_member) {
     arrange([](sandbox::Call& call) { call.player.set("clanRole", ClanRole::CODE_MEMBER); });
     openChat(chat_type::CLAN);
 }
@@ -61,7 +61,7 @@ GALLERY(chat, vip) {
     openChat(chat_type::VIP);
 }
 
-GALLERY(chat, vip_promo) {
+ARRANGED_GALLERY(chat, vip_promo) {
     arrange([](sandbox::Call& call) { call.player.set("vipPoints", 120); });
     openChat(chat_type::VIP);
     rest();
@@ -69,7 +69,7 @@ GALLERY(chat, vip_promo) {
     tapText("VIP assistant");
 }
 
-GALLERY(chat, vip_after_hours) {
+ARRANGED_GALLERY(chat, vip_after_hours) {
     // Support works in the evening only, across midnight.
     server().content().addSplit(
         Json::parse(R"({"rule": {"chat": {"vipChat": {"workHours": {"start": 20, "finish": 4}}}}})"));
@@ -91,7 +91,7 @@ GALLERY(chat, vip_rate) {
     make<VipChatRatePopup>(core().chat->model().getModel(chat_type::VIP).lastSupportMessage())->open();
 }
 
-GALLERY(chat, user_card) {
+ARRANGED_GALLERY(chat, user_card) {
     // A moderator's card of a clanmate, with the bans.
     arrange([](sandbox::Call& call) { call.player.set("flags", call.player["flags"].asInt() | 2); });
     make<ChatUserInfoPopUpMediator>(
@@ -123,7 +123,7 @@ GALLERY(chat, black_list_empty) {
 }
 
 // A player without titans who takes up a titan challenge is told so, as he is when he offers one.
-GALLERY(chat, no_titans_to_accept) {
+ARRANGED_GALLERY(chat, no_titans_to_accept) {
     arrange([](sandbox::Call& call) { call.player.set("titans", Json::object()); });
     openChat(chat_type::TRAINING);
     rest();

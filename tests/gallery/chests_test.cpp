@@ -59,7 +59,7 @@ GALLERY(chests, artifact_chest_reward) {
     tap("button_ok");
 }
 
-GALLERY(chests, artifact_chest_x100) {
+ARRANGED_GALLERY(chests, artifact_chest_x100) {
     arrange([](sandbox::Call& call) { call.player.objectAt("artifactChest").set("starmoneySpent", 4000); });
     openArtifactChest();
     tap("cost_button_pack100");
@@ -92,38 +92,38 @@ void withSales(sandbox::Call& call) {
     call.player.set("timedPacksScheduled", true);
 }
 
-GALLERY(chests, summoning_circle_sale) {
+ARRANGED_GALLERY(chests, summoning_circle_sale) {
     arrange(withSales);
     GamePopupManager::closeAll();
     openSummoningCircle();
 }
 
-GALLERY(chests, artifact_chest_sale) {
+ARRANGED_GALLERY(chests, artifact_chest_sale) {
     arrange(withSales);
     GamePopupManager::closeAll();
     tapOnSideBar("offer_172");
 }
 
-GALLERY(chests, summoning_circle_offer) {
+ARRANGED_GALLERY(chests, summoning_circle_offer) {
     arrange(withSales);
     GamePopupManager::closeAll();
     view().navigator->navigateTo(SummoningCircleOfferWindow::WINDOW_NAME);
 }
 
-GALLERY(chests, three_boxes) {
+ARRANGED_GALLERY(chests, three_boxes) {
     arrange(withSales);
     GamePopupManager::closeAll();
     tapOnSideBar("offer_170");
 }
 
-GALLERY(chests, three_boxes_box) {
+ARRANGED_GALLERY(chests, three_boxes_box) {
     arrange(withSales);
     GamePopupManager::closeAll();
     tapOnSideBar("offer_170");
     tap("button_open_1");
 }
 
-GALLERY(chests, three_boxes_reward) {
+ARRANGED_GALLERY(chests, three_boxes_reward) {
     showTimeMs = 1700;
     arrange(withSales);
     GamePopupManager::closeAll();
@@ -132,7 +132,7 @@ GALLERY(chests, three_boxes_reward) {
     tap("free_button_single");
 }
 
-GALLERY(chests, three_boxes_reward_pack) {
+ARRANGED_GALLERY(chests, three_boxes_reward_pack) {
     showTimeMs = 1700;
     arrange(withSales);
     GamePopupManager::closeAll();

@@ -40,7 +40,7 @@ GALLERY(clan, edit_icon) {
     make<ClanEditIconPopupMediator>(player(), player().clan->clan()->icon(), true)->open();
 }
 
-GALLERY(clan, cooldown) {
+ARRANGED_GALLERY(clan, cooldown) {
     arrange([](sandbox::Call& call) {
         sandbox::dismissFromClan(call, sandbox::ownClan(call), call.userId(), "1");
     });
@@ -73,7 +73,7 @@ GALLERY(clan, info_settings) {
 }
 
 // A plain member, told that the settings are the leader's.
-GALLERY(clan, info_settings_member) {
+ARRANGED_GALLERY(clan, info_settings_member) {
     arrange([](sandbox::Call& call) {
         sandbox::dismissFromClan(call, sandbox::ownClan(call), call.userId(), "1");
         sandbox::enrol(sandbox::clanTitled(call, "Open Hearth"), call.player, ClanRole::CODE_MEMBER);
@@ -84,7 +84,7 @@ GALLERY(clan, info_settings_member) {
 }
 
 // A plain member asked whether he really leaves.
-GALLERY(clan, leave) {
+ARRANGED_GALLERY(clan, leave) {
     arrange([](sandbox::Call& call) {
         sandbox::dismissFromClan(call, sandbox::ownClan(call), call.userId(), "1");
         sandbox::enrol(sandbox::clanTitled(call, "Open Hearth"), call.player, ClanRole::CODE_MEMBER);
@@ -96,7 +96,7 @@ GALLERY(clan, leave) {
 }
 
 // The leader's list of barred players, with a member barred beside the former one.
-GALLERY(clan, black_list) {
+ARRANGED_GALLERY(clan, black_list) {
     arrange([](sandbox::Call& call) {
         Json clan = sandbox::ownClan(call);
         clan.arrayAt("blackList").push(clan["members"][1]);
@@ -111,7 +111,7 @@ GALLERY(clan, black_list_emptied) {
 }
 
 // A member who may only read the list is told so at its foot.
-GALLERY(clan, black_list_read_only) {
+ARRANGED_GALLERY(clan, black_list_read_only) {
     arrange([](sandbox::Call& call) {
         Json clan = sandbox::ownClan(call);
         clan.arrayAt("blackList").push(clan["members"][1]);
@@ -133,7 +133,7 @@ GALLERY(clan, items_for_activity) {
 }
 
 // A member without rune stones is told where they come from.
-GALLERY(clan, items_for_activity_none) {
+ARRANGED_GALLERY(clan, items_for_activity_none) {
     arrange([](sandbox::Call& call) {
         for (const char* stone : {"5", "6", "7"})
             call.player.objectAt("inventory").objectAt("consumable").remove(stone);

@@ -59,7 +59,7 @@ GALLERY(clan_war, start_screen_tutor) {
     make<ClanWarStartScreenMediator>(player())->open();
 }
 
-GALLERY(clan_war, war_map_tutor) {
+ARRANGED_GALLERY(clan_war, war_map_tutor) {
     showTimeMs = 4000;
     arrange([](sandbox::Call& call) {
         atWar(call);
@@ -78,27 +78,27 @@ const ClanWarFortificationDescription& fortification(int id) {
     return *DataStorage::clanWar().getFortificationById(id);
 }
 
-GALLERY(clan_war, start_screen) {
+ARRANGED_GALLERY(clan_war, start_screen) {
     arrange(seeTheTutorials);
     make<ClanWarStartScreenMediator>(player())->open();
 }
 
 // The rules stand on the war's own backdrop.
-GALLERY(clan_war, start_screen_rules) {
+ARRANGED_GALLERY(clan_war, start_screen_rules) {
     arrange(seeTheTutorials);
     make<ClanWarStartScreenMediator>(player())->open();
     tap("button_rules");
 }
 
 // A clan of one cannot fill the fortifications that a rival is drawn for, and the screen says so.
-GALLERY(clan_war, start_screen_clan_of_one) {
+ARRANGED_GALLERY(clan_war, start_screen_clan_of_one) {
     arrange(seeTheTutorials);
     complete(core().commandManager->clan->clanDisband());
     complete(core().commandManager->clan->clanCreate("Lone Wolf", "", 15, ClanIconValueObject::random()));
     make<ClanWarStartScreenMediator>(player())->open();
 }
 
-GALLERY(clan_war, start_screen_at_war) {
+ARRANGED_GALLERY(clan_war, start_screen_at_war) {
     arrange(atWar);
     make<ClanWarStartScreenMediator>(player())->open();
 }
@@ -113,20 +113,20 @@ GALLERY(clan_war, start_screen_named_at_war) {
 }
 
 // The hero defence team, gathered from the start screen.
-GALLERY(clan_war, defence_gather) {
+ARRANGED_GALLERY(clan_war, defence_gather) {
     arrange(seeTheTutorials);
     make<ClanWarStartScreenMediator>(player())->open();
     tap("hero_team/button_gather");
 }
 
 // The titan defence team, beside the hero one to compare.
-GALLERY(clan_war, defence_gather_titans) {
+ARRANGED_GALLERY(clan_war, defence_gather_titans) {
     arrange(seeTheTutorials);
     make<ClanWarStartScreenMediator>(player())->open();
     tap("titan_team/button_gather");
 }
 
-GALLERY(clan_war, plan) {
+ARRANGED_GALLERY(clan_war, plan) {
     arrange(seeTheTutorials);
     openPopup<clan_war::ClanWarPlanScreen>({}, clan_war::ClanWarType::LOCAL);
 }
@@ -139,7 +139,7 @@ GALLERY(clan_war, building_plan) {
 
 // A fortification of four slots scrolls, and its rows make room for the list's bar. The sample data gives
 // each fortification three, so the barracks get a fourth here, in the sandbox's data as in the client's.
-GALLERY(clan_war, building_plan_four_slots) {
+ARRANGED_GALLERY(clan_war, building_plan_four_slots) {
     server().content().addSplit(Json::parse(
         R"({"clanWar": {"fortificationSlot": {"19": {"id": 19, "fortificationId": 3, "type": "hero"}}}})"));
     arrange([](sandbox::Call&) {});
@@ -157,13 +157,13 @@ GALLERY(clan_war, choose_defender) {
     make<ClanWarDefenderSelectPopupMediator>(*slot)->open();
 }
 
-GALLERY(clan_war, war_map) {
+ARRANGED_GALLERY(clan_war, war_map) {
     arrange(atWar);
     complete(player().clan->clanWarData->action_getStatus());
     make<ClanWarScreenMediator>(player())->open();
 }
 
-GALLERY(clan_war, attack) {
+ARRANGED_GALLERY(clan_war, attack) {
     arrange(atWar);
     complete(player().clan->clanWarData->action_getStatus());
     const PlayerClanWarCurrentInfo& war = *player().clan->clanWarData->currentWar();
@@ -173,7 +173,7 @@ GALLERY(clan_war, attack) {
 }
 
 // Its defended slots are the server's to fight, so the window offers no button and says who fights them.
-GALLERY(clan_war, attack_defended) {
+ARRANGED_GALLERY(clan_war, attack_defended) {
     arrange(atWar);
     complete(player().clan->clanWarData->action_getStatus());
     const PlayerClanWarCurrentInfo& war = *player().clan->clanWarData->currentWar();
@@ -182,7 +182,7 @@ GALLERY(clan_war, attack_defended) {
         ->open();
 }
 
-GALLERY(clan_war, defence) {
+ARRANGED_GALLERY(clan_war, defence) {
     arrange(atWar);
     complete(player().clan->clanWarData->action_getStatus());
     const PlayerClanWarCurrentInfo& war = *player().clan->clanWarData->currentWar();
@@ -191,7 +191,7 @@ GALLERY(clan_war, defence) {
         ->open();
 }
 
-GALLERY(clan_war, members) {
+ARRANGED_GALLERY(clan_war, members) {
     arrange(atWar);
     complete(player().clan->clanWarData->action_getStatus());
     make<ActiveClanWarMembersPopupMediator>(player().clan->clanWarData->currentWar()->participant_us())
@@ -199,7 +199,7 @@ GALLERY(clan_war, members) {
 }
 
 // The player's own row adds "(you)" to the name, which then ends in an ellipsis.
-GALLERY(clan_war, members_longest_names) {
+ARRANGED_GALLERY(clan_war, members_longest_names) {
     allowTruncation("tf_name");
     arrange([](sandbox::Call& call) {
         atWar(call);
@@ -211,7 +211,7 @@ GALLERY(clan_war, members_longest_names) {
 }
 
 // The enemy's title stands between the two sides' buttons, and a long one ends in an ellipsis.
-GALLERY(clan_war, season_log_longest_names) {
+ARRANGED_GALLERY(clan_war, season_log_longest_names) {
     allowTruncation("tf_enemy");
     arrange([](sandbox::Call& call) {
         atWar(call);
@@ -222,7 +222,7 @@ GALLERY(clan_war, season_log_longest_names) {
     make<ClanWarLogPopupMediator>(player(), history->logs(), history->lastSeasonResult())->open();
 }
 
-GALLERY(clan_war, leagues_longest_names) {
+ARRANGED_GALLERY(clan_war, leagues_longest_names) {
     arrange(longestNames);
     make<ClanWarLeaguesPopupMediator>(player())->open();
 }
@@ -243,14 +243,14 @@ GALLERY(clan_war, day_log) {
 }
 
 // The war under way heads the log, with the members buttons of both sides, above the past wars.
-GALLERY(clan_war, season_log_at_war) {
+ARRANGED_GALLERY(clan_war, season_log_at_war) {
     arrange(atWar);
     complete(player().clan->clanWarData->action_getStatus());
     auto history = complete(clanWarCommands().clanWarGetAvailableHistory());
     make<ClanWarLogPopupMediator>(player(), history->logs(), history->lastSeasonResult())->open();
 }
 
-GALLERY(clan_war, day_log_at_war) {
+ARRANGED_GALLERY(clan_war, day_log_at_war) {
     arrange(atWar);
     complete(player().clan->clanWarData->action_getStatus());
     // The enemy's empty fortification taken: a row for its slots, and one for its capture.
@@ -390,7 +390,7 @@ void openEnemyBridge() {
 } // namespace
 
 // The first team of each slot beaten: its row fades it.
-GALLERY(clan_war, global_attack_team_beaten) {
+ARRANGED_GALLERY(clan_war, global_attack_team_beaten) {
     arrange(joinWithFirstTeamsBeaten);
     core().clanWar->getModel(clan_war::ClanWarType::GLOBAL).getCurrentWar();
     settle();
@@ -398,7 +398,7 @@ GALLERY(clan_war, global_attack_team_beaten) {
 }
 
 // The next attack's gathering: nothing stands against the first team, and the label says so.
-GALLERY(clan_war, global_attack_gather_team_beaten) {
+ARRANGED_GALLERY(clan_war, global_attack_gather_team_beaten) {
     arrange(joinWithFirstTeamsBeaten);
     core().clanWar->getModel(clan_war::ClanWarType::GLOBAL).getCurrentWar();
     settle();
@@ -446,7 +446,7 @@ clan_war::ClanWarCurrentBattle& lostFirstBattle(TestClient& client) {
 
 } // namespace
 
-GALLERY(clan_war, global_battle_result) {
+ARRANGED_GALLERY(clan_war, global_battle_result) {
     arrange(sandbox::globalClanWarJoin);
     // The second battle still to fight.
     clan_war::ClanWarCurrentBattle& battle = lostFirstBattle(*this);
@@ -456,7 +456,7 @@ GALLERY(clan_war, global_battle_result) {
     openPopup<clan_war::ClanWarBattleResultPopup>({}, clan_war::ClanWarType::GLOBAL);
 }
 
-GALLERY(clan_war, global_battle_result_over) {
+ARRANGED_GALLERY(clan_war, global_battle_result_over) {
     arrange(sandbox::globalClanWarJoin);
     // Given up after the first battle: what the slot and its fortification gave.
     lostFirstBattle(*this).setPoints(clan_war::ClanWarSlotId::valueOf(1), 20, 15, 60, 90);
@@ -523,7 +523,7 @@ GALLERY(clan_war, global_building_plan_two_teams) {
 
 namespace velmora::test {
 
-GALLERY(clan_war, global_rewards) {
+ARRANGED_GALLERY(clan_war, global_rewards) {
     arrange(sandbox::globalClanWarJoin);
     core().clanWar->getModel(clan_war::ClanWarType::GLOBAL).getTourneyDayInfo();
     settle();
@@ -534,20 +534,20 @@ GALLERY(clan_war, global_rewards) {
 
 namespace velmora::test {
 
-GALLERY(clan_war, global_table) {
+ARRANGED_GALLERY(clan_war, global_table) {
     arrange(sandbox::globalClanWarJoin);
     make<clan_war::ClanWarTablePopupMediator>(clan_war::ClanWarType::GLOBAL)->open();
     settle();
 }
 
-GALLERY(clan_war, global_log) {
+ARRANGED_GALLERY(clan_war, global_log) {
     arrange(sandbox::globalClanWarJoin);
     make<clan_war::ClanWarLogPopupMediator>(clan_war::ClanWarType::GLOBAL)->open();
     settle();
 }
 
 // After the day's war has ended, the next day is under way with its war still to come.
-GALLERY(clan_war, global_log_war_to_come) {
+ARRANGED_GALLERY(clan_war, global_log_war_to_come) {
     arrange(sandbox::globalClanWarJoin);
     skipToServerTime(core().clanWar->getModel(clan_war::ClanWarType::GLOBAL).briefInfo->nearestWarEndTime() +
                      60);
@@ -556,7 +556,7 @@ GALLERY(clan_war, global_log_war_to_come) {
     settle();
 }
 
-GALLERY(clan_war, global_day_log) {
+ARRANGED_GALLERY(clan_war, global_day_log) {
     arrange([](sandbox::Call& call) {
         sandbox::globalClanWarJoin(call);
         sandbox::globalClanWarRivalAttacks(call);

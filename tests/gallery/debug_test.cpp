@@ -8,7 +8,7 @@ namespace velmora::test {
 namespace {
 
 // With a command line long enough to reach the log names: it scrolls short of them.
-GALLERY(debug, console) {
+ARRANGED_GALLERY(debug, console) {
     clientConfig.console = true;
     arrange([](sandbox::Call&) {});
     pressKey(Key::Backquote);
@@ -18,7 +18,7 @@ GALLERY(debug, console) {
                                       "testDialog_clan_search testDialog_clan_info testDialog_rate_us");
 }
 
-GALLERY(debug, battle_verification) {
+ARRANGED_GALLERY(debug, battle_verification) {
     clientConfig.console = true;
     arrange([](sandbox::Call&) {});
     pressKey(Key::Backquote);
@@ -28,7 +28,7 @@ GALLERY(debug, battle_verification) {
 }
 
 // What the console answers while the tour's lock lies over the game: it opens no window beneath it.
-GALLERY(debug, console_in_the_tour) {
+ARRANGED_GALLERY(debug, console_in_the_tour) {
     clientConfig.console = true;
     // The titans' tour, which points at the Hall of Titans as the player comes into the clan's town.
     arrange([](sandbox::Call& call) {
@@ -41,7 +41,7 @@ GALLERY(debug, console_in_the_tour) {
     rest();
 }
 
-GALLERY(debug, battle_balance) {
+ARRANGED_GALLERY(debug, battle_balance) {
     clientConfig.console = true;
     arrange([](sandbox::Call&) {});
     pressKey(Key::Backquote);
@@ -50,7 +50,7 @@ GALLERY(debug, battle_balance) {
     waitUntil([] { return showsText("100 of 100"); });
 }
 
-GALLERY(debug, team_gather_enemy) {
+ARRANGED_GALLERY(debug, team_gather_enemy) {
     clientConfig.console = true;
     arrange(sandbox::globalClanWarJoin);
     core().clanWar->getModel(clan_war::ClanWarType::GLOBAL).getCurrentWar();

@@ -29,13 +29,13 @@ GALLERY(dungeon, screen) {
 }
 
 // A won lever: the enemies stand aside and the lever may be pulled.
-GALLERY(dungeon, screen_lever) {
+ARRANGED_GALLERY(dungeon, screen_lever) {
     arrange([](sandbox::Call& call) { enterFloor(call, 20, "finished"); });
     openScreen(*this);
 }
 
 // The last room of a row, whose stairs lead down to the next one beside the close button.
-GALLERY(dungeon, screen_stairs) {
+ARRANGED_GALLERY(dungeon, screen_stairs) {
     arrange([](sandbox::Call& call) { enterFloor(call, 15); });
     openScreen(*this);
 }
@@ -59,7 +59,7 @@ GALLERY(dungeon, battle_floor) {
 }
 
 // Two titan teams to choose between, each fought by titans of one element.
-GALLERY(dungeon, battle_floor_titans) {
+ARRANGED_GALLERY(dungeon, battle_floor_titans) {
     arrange([](sandbox::Call& call) { enterFloor(call, 12); });
     openScreen(*this);
     tap("battle_display_container/button");
@@ -72,7 +72,7 @@ GALLERY(dungeon, team_gather) {
     tap("enemy$0/button_fight");
 }
 
-GALLERY(dungeon, team_gather_titans) {
+ARRANGED_GALLERY(dungeon, team_gather_titans) {
     arrange([](sandbox::Call& call) {
         enterFloor(call, 12);
         call.player["dungeon"]["states"].objectAt("titans").set(
@@ -102,7 +102,7 @@ GALLERY(dungeon, victory) {
     waitUntil([] { return isShown("button_ok"); }, 900000);
 }
 
-GALLERY(dungeon, save_reward) {
+ARRANGED_GALLERY(dungeon, save_reward) {
     arrange([](sandbox::Call& call) { enterFloor(call, 20, "finished"); });
     openScreen(*this);
     tap("save_display_button/button");

@@ -35,7 +35,7 @@ GALLERY(forge, heroes) {
     PopupList::instance().dialog_hero_rune_list();
 }
 
-GALLERY(forge, gift_reset) {
+ARRANGED_GALLERY(forge, gift_reset) {
     arrange([](sandbox::Call& call) {
         call.player["heroes"][1]
             .set("titanGiftLevel", 3)
@@ -48,7 +48,7 @@ GALLERY(forge, hero_runes) {
     PopupList::instance().dialog_hero(firstHero(), "TAB_RUNE");
 }
 
-GALLERY(forge, hero_elements) {
+ARRANGED_GALLERY(forge, hero_elements) {
     arrange([](sandbox::Call& call) { call.player["heroes"][1].set("titanGiftLevel", 4); });
     PopupList::instance().dialog_hero(firstHero(), "TAB_ELEMENTS");
 }

@@ -20,7 +20,7 @@ GALLERY(roster, list) {
     tap("btn_heroes");
 }
 
-GALLERY(roster, list_of_a_newcomer) {
+ARRANGED_GALLERY(roster, list_of_a_newcomer) {
     arrange([](sandbox::Call& call) {
         call.player.set("heroes", Json::object({{"1", sandbox::makeUnit(call, 1, 12, 2, 4)}}));
         call.player.objectAt("inventory")
@@ -45,7 +45,7 @@ GALLERY(roster, new_hero_fragments) {
     make<RewardHeroPopup>(hero(6), 12)->open();
 }
 
-GALLERY(roster, new_hero_of_six_stars) {
+ARRANGED_GALLERY(roster, new_hero_of_six_stars) {
     arrange([](sandbox::Call& call) { sandbox::ownedHero(call, 2).set("star", 6); });
     make<RewardHeroPopup>(hero(2))->open();
 }

@@ -34,12 +34,12 @@ GALLERY(hero, gear_sets) {
     bound<GameScrolledContainerClip>("content").scrollContainer->scrollToPosition(0, 760);
 }
 
-GALLERY(hero, novice) {
+ARRANGED_GALLERY(hero, novice) {
     arrange(firstHeroAt(2, 1, 2));
     make<HeroPopupMediator>(player().heroes->getById(1), HeroUpgradeType::EQUIPMENT)->open();
 }
 
-GALLERY(hero, champion) {
+ARRANGED_GALLERY(hero, champion) {
     arrange(firstHeroAt(60, 6, 10));
     popups.dialog_hero(player().heroes->getById(1)->hero());
 }
@@ -75,17 +75,17 @@ GALLERY(hero, potions_full) {
     popups.dialog_hero_add_exp(player().heroes->getById(1));
 }
 
-GALLERY(hero, no_potions) {
+ARRANGED_GALLERY(hero, no_potions) {
     arrange([](sandbox::Call& call) { call.player.objectAt("inventory").set("consumable", Json::object()); });
     popups.dialog_hero_add_exp();
 }
 
-GALLERY(hero, promoted) {
+ARRANGED_GALLERY(hero, promoted) {
     arrange(firstHeroAt(20, 2, 4));
     createHeroColorUpPopup(*player().heroes->getById(1), 1200)->open();
 }
 
-GALLERY(hero, promoted_without_skill) {
+ARRANGED_GALLERY(hero, promoted_without_skill) {
     arrange(firstHeroAt(20, 2, 5));
     createHeroColorUpPopup(*player().heroes->getById(1), 1200)->open();
     rest();

@@ -23,13 +23,13 @@ GALLERY(home, clan_town_window) {
 }
 
 // A member's first visit to the clan's town, where the tour welcomes him.
-GALLERY(home, clan_town_welcome) {
+ARRANGED_GALLERY(home, clan_town_welcome) {
     arrange([](sandbox::Call& call) { call.player.objectAt("tutorial").set(1, 21).set(2, 0); });
     tap("btn_clan");
 }
 
 // The titans' tour, which points at the Hall of Titans once the player stands in the clan's town.
-GALLERY(home, clan_town_titans_tour) {
+ARRANGED_GALLERY(home, clan_town_titans_tour) {
     arrange([](sandbox::Call& call) {
         call.player.objectAt("tutorial").set(1, 21).set(2, 5).set(3, 5).set(4, 4).set(5, 5);
     });
@@ -77,13 +77,13 @@ void firstFinds(sandbox::Call& call) {
 } // namespace
 
 /// A short tab starts where a full one does.
-GALLERY(home, inventory_few_items) {
+ARRANGED_GALLERY(home, inventory_few_items) {
     arrange(firstFinds);
     tap("btn_inventory");
     tapText("Gear");
 }
 
-GALLERY(home, inventory_empty_tab) {
+ARRANGED_GALLERY(home, inventory_empty_tab) {
     arrange(firstFinds);
     tap("btn_inventory");
     tapText("Recipes");

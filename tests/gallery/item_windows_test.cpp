@@ -92,7 +92,7 @@ GALLERY(profile, nickname) {
 }
 
 // Past the free renames the next one waits out the cooldown: the window names the wait, its button off.
-GALLERY(profile, nickname_cooldown) {
+ARRANGED_GALLERY(profile, nickname_cooldown) {
     arrange([](sandbox::Call& call) {
         call.player.set("renames", 3);
         sandbox::Refillable(call, "nickname_cooldown").spend(1);

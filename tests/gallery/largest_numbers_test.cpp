@@ -31,76 +31,76 @@ void richest(sandbox::Call& call) {
     clan.set("activityPoints", INT_MAX).set("dungeonPoints", INT_MAX);
 }
 
-GALLERY(largest, town) {
+ARRANGED_GALLERY(largest, town) {
     arrange(richest);
 }
 
-GALLERY(largest, inventory) {
+ARRANGED_GALLERY(largest, inventory) {
     arrange(richest);
     tap("btn_inventory");
 }
 
-GALLERY(largest, soul_shop) {
+ARRANGED_GALLERY(largest, soul_shop) {
     arrange(richest);
     gameNavigator().navigateToShop(std::string(ShopType::SOUL_SHOP));
 }
 
-GALLERY(largest, titan_soul_shop) {
+ARRANGED_GALLERY(largest, titan_soul_shop) {
     arrange(richest);
     gameNavigator().navigateToShop(std::string(ShopType::TITAN_SOUL_SHOP));
 }
 
-GALLERY(largest, hero) {
+ARRANGED_GALLERY(largest, hero) {
     arrange(richest);
     PopupList::instance().dialog_hero(player().heroes->getById(3)->hero());
 }
 
-GALLERY(largest, roster) {
+ARRANGED_GALLERY(largest, roster) {
     arrange(richest);
     tap("btn_heroes");
 }
 
-GALLERY(largest, clan) {
+ARRANGED_GALLERY(largest, clan) {
     arrange(richest);
     make<ClanInfoPopupMediator>(player())->open();
 }
 
-GALLERY(largest, store) {
+ARRANGED_GALLERY(largest, store) {
     arrange(richest);
     tap("button_shop");
 }
 
-GALLERY(largest, chest) {
+ARRANGED_GALLERY(largest, chest) {
     arrange(richest);
     tap("button_chest");
 }
 
-GALLERY(largest, stamina) {
+ARRANGED_GALLERY(largest, stamina) {
     arrange(richest);
     make<StaminaRefillPopupMediator>()->open();
 }
 
-GALLERY(largest, alchemy) {
+ARRANGED_GALLERY(largest, alchemy) {
     arrange(richest);
     make<AlchemyPopupMediator>()->open();
 }
 
-GALLERY(largest, runes) {
+ARRANGED_GALLERY(largest, runes) {
     arrange(richest);
     PopupList::instance().dialog_runes(DataStorage::hero().getHeroById(1));
 }
 
-GALLERY(largest, titans) {
+ARRANGED_GALLERY(largest, titans) {
     arrange(richest);
     make<TitanListPopupMediator>(player())->open();
 }
 
-GALLERY(largest, titan) {
+ARRANGED_GALLERY(largest, titan) {
     arrange(richest);
     PopupList::instance().dialog_titan(DataStorage::titan().getPlayableTitans().front());
 }
 
-GALLERY(largest, artifact_store) {
+ARRANGED_GALLERY(largest, artifact_store) {
     arrange(richest);
     make<ArtifactStorePopupMediator>(DataStorage::hero().getHeroById(1))->open();
 }

@@ -20,14 +20,14 @@ GALLERY(league, hub) {
     navigate(ArenaMainPopup::WINDOW_NAME);
 }
 
-GALLERY(league, hub_tour) {
+ARRANGED_GALLERY(league, hub_tour) {
     showTimeMs = 3500;
     arrange([](sandbox::Call& call) { call.player.objectAt("settings").set("arenaMainPopup", false); });
     navigate(ArenaMainPopup::WINDOW_NAME);
 }
 
 // The tour's second page, past its fades: the flags and the fight.
-GALLERY(league, hub_tour_flags) {
+ARRANGED_GALLERY(league, hub_tour_flags) {
     showTimeMs = 3000;
     arrange([](sandbox::Call& call) { call.player.objectAt("settings").set("arenaMainPopup", false); });
     navigate(ArenaMainPopup::WINDOW_NAME);
@@ -36,7 +36,7 @@ GALLERY(league, hub_tour_flags) {
 }
 
 // A newcomer's tour, over the qualification, where the judge's words wait for the tour's OK and page dots.
-GALLERY(league, hub_tour_qualification) {
+ARRANGED_GALLERY(league, hub_tour_qualification) {
     showTimeMs = 3500;
     arrange([](sandbox::Call& call) {
         call.player.remove("league");
@@ -45,7 +45,7 @@ GALLERY(league, hub_tour_qualification) {
     navigate(ArenaMainPopup::WINDOW_NAME);
 }
 
-GALLERY(league, hub_qualification) {
+ARRANGED_GALLERY(league, hub_qualification) {
     arrange([](sandbox::Call& call) { call.player.remove("league"); });
     navigate(ArenaMainPopup::WINDOW_NAME);
 }
@@ -54,7 +54,7 @@ GALLERY(league, select_enemy) {
     navigate(ArenaSelectEnemyPopup::WINDOW_NAME);
 }
 
-GALLERY(league, select_enemy_clans) {
+ARRANGED_GALLERY(league, select_enemy_clans) {
     arrange([](sandbox::Call& call) {
         for (Json user : call.documents("user"))
             for (const char* key : {"clanId", "clanTitle", "clanIcon"})
@@ -80,7 +80,7 @@ GALLERY(league, log) {
 }
 
 // The days before summed up, and no fight yet today: what the log shows at a day's start.
-GALLERY(league, log_no_fights_today) {
+ARRANGED_GALLERY(league, log_no_fights_today) {
     arrange([](sandbox::Call& call) { call.player.objectAt("league").remove("pastPending"); });
     navigate(ArenaLeagueLogPopup::WINDOW_NAME);
 }

@@ -16,49 +16,49 @@
 namespace velmora::test {
 namespace {
 
-GALLERY(longest, arena_log) {
+ARRANGED_GALLERY(longest, arena_log) {
     arrange(longestNames);
     make<ArenaPopupMediator>(player())->open();
     tap("btn_logs");
 }
 
-GALLERY(longest, grand_log) {
+ARRANGED_GALLERY(longest, grand_log) {
     arrange(longestNames);
     make<GrandPopupMediator>(player())->open();
     tap("button_logs");
 }
 
-GALLERY(longest, league_log) {
+ARRANGED_GALLERY(longest, league_log) {
     arrange(longestNames);
     view().navigator->navigateTo(ArenaLeagueLogPopup::WINDOW_NAME);
 }
 
-GALLERY(longest, league_tables) {
+ARRANGED_GALLERY(longest, league_tables) {
     arrange(longestNames);
     view().navigator->navigateTo(ArenaLeagueTablePopup::WINDOW_NAME);
 }
 
-GALLERY(longest, ratings) {
+ARRANGED_GALLERY(longest, ratings) {
     arrange(longestNames);
     tap("button_rating");
     settle();
 }
 
-GALLERY(longest, clan_ratings) {
+ARRANGED_GALLERY(longest, clan_ratings) {
     arrange(longestNames);
     tap("button_rating");
     tapText("Clans");
     settle();
 }
 
-GALLERY(longest, clan_members) {
+ARRANGED_GALLERY(longest, clan_members) {
     arrange(longestNames);
     make<ClanInfoPopupMediator>(player())->open();
     rest();
     tapText("Members");
 }
 
-GALLERY(longest, clan_search) {
+ARRANGED_GALLERY(longest, clan_search) {
     arrange([](sandbox::Call& call) {
         longestNames(call);
         call.player.remove("clanId");
@@ -66,12 +66,12 @@ GALLERY(longest, clan_search) {
     make<ClanSearchPopupMediator>(player())->open();
 }
 
-GALLERY(longest, clan_chat) {
+ARRANGED_GALLERY(longest, clan_chat) {
     arrange(longestNames);
     view().navigator->navigateTo(ChatPopup::WINDOW_NAME, {}, ChatPopupData{chat_type::CLAN, {}});
 }
 
-GALLERY(longest, mailbox) {
+ARRANGED_GALLERY(longest, mailbox) {
     arrange(longestNames);
     tap("btn_mail");
 }

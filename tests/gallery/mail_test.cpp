@@ -22,7 +22,7 @@ GALLERY(mail, mailbox) {
     tap("btn_mail");
 }
 
-GALLERY(mail, mailbox_empty) {
+ARRANGED_GALLERY(mail, mailbox_empty) {
     arrange([](sandbox::Call& call) { call.player.objectAt("mail").remove("letters"); });
     tap("btn_mail");
 }
@@ -33,7 +33,7 @@ GALLERY(mail, letter) {
 }
 
 // A clan's title of the longest allowed, typed with colour marks: the marks show and colour nothing.
-GALLERY(mail, letter_marked_clan_title) {
+ARRANGED_GALLERY(mail, letter_marked_clan_title) {
     arrange([](sandbox::Call& call) {
         for (Json letter : call.player.objectAt("mail").objectAt("letters").items())
             if (letter["type"].asString() == "fireworksGift" && letter["params"].has("nickname"))
@@ -60,7 +60,7 @@ GALLERY(mail, promotion_letter) {
     tap(readButtonOf("promoteGift"));
 }
 
-GALLERY(mail, promotion_letter_grade) {
+ARRANGED_GALLERY(mail, promotion_letter_grade) {
     arrange([](sandbox::Call& call) {
         for (Json letter : call.player.objectAt("mail").objectAt("letters").items())
             if (letter["type"].asString() == "promoteGift")

@@ -36,13 +36,13 @@ void showGiftInfo(int box) {
 
 } // namespace
 
-GALLERY(new_year, tree) {
+ARRANGED_GALLERY(new_year, tree) {
     arrange([](sandbox::Call& call) { sandbox::startAdventureRun(call, "new_year"); });
     view().navigator->navigateTo(AdventureWindowKeys::NEW_YEAR, {}, NEW_YEAR);
 }
 
 // A step's reward, over the tree: it stands on the square at night, not on the town.
-GALLERY(new_year, tree_step_reward) {
+ARRANGED_GALLERY(new_year, tree_step_reward) {
     arrange([](sandbox::Call& call) { sandbox::startAdventureRun(call, "new_year"); });
     view().navigator->navigateTo(AdventureWindowKeys::NEW_YEAR, {}, NEW_YEAR);
     waitUntil([] { return topWindowName() == "new_year_adventure"; });
@@ -53,7 +53,7 @@ GALLERY(new_year, tree_step_reward) {
 
 // Before any place: no prize to take.
 // In December the adventure and the season run together.
-GALLERY(new_year, town) {
+ARRANGED_GALLERY(new_year, town) {
     arrange([](sandbox::Call& call) {
         sandbox::startAdventureRun(call, "new_year");
         startSeason(call);
@@ -62,13 +62,13 @@ GALLERY(new_year, town) {
     GamePopupManager::closeAll();
 }
 
-GALLERY(new_year, rating) {
+ARRANGED_GALLERY(new_year, rating) {
     arrange([](sandbox::Call& call) { sandbox::startAdventureRun(call, "new_year"); });
     view().navigator->navigateTo(AdventureWindowKeys::RATING, {}, Ref<AdventureModel>(&newYear()));
 }
 
 // Once the place's prize was taken, its items are ticked.
-GALLERY(new_year, rating_taken) {
+ARRANGED_GALLERY(new_year, rating_taken) {
     arrange([](sandbox::Call& call) {
         sandbox::startAdventureRun(call, "new_year");
         call.player.objectAt("adventure").set("bestPlace", 7);
@@ -79,13 +79,13 @@ GALLERY(new_year, rating_taken) {
     showTimeMs = 4000;
 }
 
-GALLERY(new_year, gifts) {
+ARRANGED_GALLERY(new_year, gifts) {
     arrange([](sandbox::Call& call) { sandbox::startAdventureRun(call, "new_year"); });
     view().navigator->navigateTo(AdventureWindowKeys::NEW_YEAR_GIFT, {}, Ref<AdventureModel>(&newYear()));
 }
 
 // Ten presents, opened.
-GALLERY(new_year, gift_reward) {
+ARRANGED_GALLERY(new_year, gift_reward) {
     arrange([](sandbox::Call& call) { sandbox::startAdventureRun(call, "new_year"); });
     showTimeMs = 3000;
     std::vector<RewardData> rewards;
@@ -98,7 +98,7 @@ GALLERY(new_year, gift_reward) {
 
 // Ten presents of as many kinds, flying to their counters, which take two rows. They are opened over the
 // presents' window, as when bought.
-GALLERY(new_year, gift_reward_flying) {
+ARRANGED_GALLERY(new_year, gift_reward_flying) {
     arrange([](sandbox::Call& call) { sandbox::startAdventureRun(call, "new_year"); });
     view().navigator->navigateTo(AdventureWindowKeys::NEW_YEAR_GIFT, {}, Ref<AdventureModel>(&newYear()));
     wait(1000);
@@ -114,26 +114,26 @@ GALLERY(new_year, gift_reward_flying) {
     showTimeMs = 2300;
 }
 
-GALLERY(new_year, clan_gift) {
+ARRANGED_GALLERY(new_year, clan_gift) {
     arrange([](sandbox::Call& call) { sandbox::startAdventureRun(call, "new_year"); });
     view().navigator->navigateTo(AdventureWindowKeys::NEW_YEAR_GUILD_GIFT, {},
                                  Ref<AdventureModel>(&newYear()));
 }
 
-GALLERY(new_year, clan_gift_sent) {
+ARRANGED_GALLERY(new_year, clan_gift_sent) {
     arrange([](sandbox::Call& call) { sandbox::startAdventureRun(call, "new_year"); });
     view().navigator->navigateTo(AdventureWindowKeys::NEW_YEAR_GUILD_REWARD, {},
                                  Ref<AdventureModel>(&newYear()));
 }
 
 // What grow leads to when the snowflakes run short.
-GALLERY(new_year, snowflakes_not_enough) {
+ARRANGED_GALLERY(new_year, snowflakes_not_enough) {
     arrange([](sandbox::Call& call) { sandbox::startAdventureRun(call, "new_year"); });
     view().navigator->navigateTo(WindowKey::notEnough(DataStorage::coin().getCoinById(42)), {});
 }
 
 // The same at the fair, when the tree has stopped growing: the text holds in both phases.
-GALLERY(new_year, snowflakes_not_enough_at_the_fair) {
+ARRANGED_GALLERY(new_year, snowflakes_not_enough_at_the_fair) {
     arrange([](sandbox::Call& call) {
         sandbox::startAdventureRun(call, "new_year");
         call.player.objectAt("adventure").set("cycleStart", call.now - 5 * 24 * 3600 - 3600);
@@ -142,7 +142,7 @@ GALLERY(new_year, snowflakes_not_enough_at_the_fair) {
 }
 
 // The square, where Grandfather Frost's cart stands, with the mentor talking about it.
-GALLERY(new_year, square) {
+ARRANGED_GALLERY(new_year, square) {
     arrange([](sandbox::Call& call) { sandbox::startAdventureRun(call, "new_year"); });
     view().navigator->navigateTo(AdventureWindowKeys::MAP, {}, NEW_YEAR);
     waitUntil([] { return topWindowName() == "adventure_map"; });
@@ -153,48 +153,48 @@ GALLERY(new_year, square) {
 }
 
 // The square's story, on the first visit.
-GALLERY(new_year, square_story) {
+ARRANGED_GALLERY(new_year, square_story) {
     arrange([](sandbox::Call& call) { sandbox::startAdventureRun(call, "new_year"); });
     view().navigator->navigateTo(AdventureWindowKeys::MAP, {}, NEW_YEAR);
     waitUntil([] { return topWindowName() == "adventure_map"; });
     rest();
 }
 
-GALLERY(new_year, fair) {
+ARRANGED_GALLERY(new_year, fair) {
     arrange([](sandbox::Call& call) { sandbox::startAdventureRun(call, "new_year"); });
     view().navigator->navigateTo(AdventureWindowKeys::SHOP, {}, NEW_YEAR);
 }
 
-GALLERY(new_year, special_shop) {
+ARRANGED_GALLERY(new_year, special_shop) {
     arrange([](sandbox::Call& call) { sandbox::startAdventureRun(call, "new_year"); });
     view().navigator->navigateTo(AdventureWindowKeys::SPECIAL_SHOP, {},
                                  Ref<AdventureAction>(newYear().getAction("shop_new_year_special")));
 }
 
 // The season's front page, while its offer runs.
-GALLERY(new_year, welcome) {
+ARRANGED_GALLERY(new_year, welcome) {
     arrange([](sandbox::Call& call) { startSeason(call); });
     view().navigator->navigateTo(NYWelcomePopupMediator::WINDOW_NAME, {});
 }
 
 // The season's tasks, which its front page leads to.
-GALLERY(new_year, festive_tasks) {
+ARRANGED_GALLERY(new_year, festive_tasks) {
     arrange([](sandbox::Call& call) { startSeason(call); });
     view().navigator->navigateTo(SpecialQuestEventPopupMediator::WINDOW_NAME, {}, 3);
 }
 
 // A box of few things, of many, and of skins.
-GALLERY(new_year, gift_info) {
+ARRANGED_GALLERY(new_year, gift_info) {
     arrange([](sandbox::Call& call) { startSeason(call); });
     showGiftInfo(1);
 }
 
-GALLERY(new_year, gift_info_long) {
+ARRANGED_GALLERY(new_year, gift_info_long) {
     arrange([](sandbox::Call& call) { startSeason(call); });
     showGiftInfo(2);
 }
 
-GALLERY(new_year, gift_info_skins) {
+ARRANGED_GALLERY(new_year, gift_info_skins) {
     arrange([](sandbox::Call& call) { startSeason(call); });
     showGiftInfo(3);
 }
@@ -206,13 +206,13 @@ GALLERY(new_year, gift_send_reward) {
 }
 
 // Who receives a box: the veteran and the clan.
-GALLERY(new_year, select_friend) {
+ARRANGED_GALLERY(new_year, select_friend) {
     arrange([](sandbox::Call& call) { startSeason(call); });
     openPopup<SelectFriendToSendNYGiftPopup>({}, *DataStorage::nyGifts().getNYGifyById(2));
 }
 
 // Two cards side by side: a long name ends in an ellipsis.
-GALLERY(new_year, select_friend_longest_names) {
+ARRANGED_GALLERY(new_year, select_friend_longest_names) {
     allowTruncation("tf_nickname");
     arrange([](sandbox::Call& call) {
         startSeason(call);
@@ -222,19 +222,19 @@ GALLERY(new_year, select_friend_longest_names) {
 }
 
 // A friend chosen: the selection frame goes round his card.
-GALLERY(new_year, select_friend_chosen) {
+ARRANGED_GALLERY(new_year, select_friend_chosen) {
     arrange([](sandbox::Call& call) { startSeason(call); });
     openPopup<SelectFriendToSendNYGiftPopup>({}, *DataStorage::nyGifts().getNYGifyById(2));
     tapText("Ironward");
 }
 
 // The gifts window on each of its tabs, while the season runs, and after.
-GALLERY(new_year, gifts_send) {
+ARRANGED_GALLERY(new_year, gifts_send) {
     arrange([](sandbox::Call& call) { startSeason(call); });
     view().navigator->navigateTo(NYGiftsPopupMediator::WINDOW_NAME, {});
 }
 
-GALLERY(new_year, gifts_received) {
+ARRANGED_GALLERY(new_year, gifts_received) {
     arrange([](sandbox::Call& call) { startSeason(call); });
     view().navigator->navigateTo(NYGiftsPopupMediator::WINDOW_NAME, {});
     rest();
@@ -244,7 +244,7 @@ GALLERY(new_year, gifts_received) {
 }
 
 // A mate's clan, its title typed with carets, in the hint of his gift: the carets show and colour nothing.
-GALLERY(new_year, gifts_received_hint) {
+ARRANGED_GALLERY(new_year, gifts_received_hint) {
     arrange([](sandbox::Call& call) {
         startSeason(call);
         for (const Json& gift : call.documents("nyGift"))
@@ -260,7 +260,7 @@ GALLERY(new_year, gifts_received_hint) {
             return press(centerOf(object));
 }
 
-GALLERY(new_year, gifts_sent) {
+ARRANGED_GALLERY(new_year, gifts_sent) {
     arrange([](sandbox::Call& call) { startSeason(call); });
     view().navigator->navigateTo(NYGiftsPopupMediator::WINDOW_NAME, {});
     rest();

@@ -21,19 +21,19 @@ sandbox::Registry::Hook inTheSeason(int treeExp) {
 
 } // namespace
 
-GALLERY(new_year, clan_tree) {
+ARRANGED_GALLERY(new_year, clan_tree) {
     arrange(inTheSeason(1240));
     view().navigator->navigateTo(NYTreeUpgradePopup::WINDOW_NAME, {});
 }
 
 // A tree past its last level's experience: it names that level, its bar full.
-GALLERY(new_year, clan_tree_last_level) {
+ARRANGED_GALLERY(new_year, clan_tree_last_level) {
     arrange(inTheSeason(2'000'000'000));
     view().navigator->navigateTo(NYTreeUpgradePopup::WINDOW_NAME, {});
 }
 
 // Toys on their way to the tree, and a reward on its way to the counters.
-GALLERY(new_year, clan_tree_toys) {
+ARRANGED_GALLERY(new_year, clan_tree_toys) {
     arrange(inTheSeason(1240));
     view().navigator->navigateTo(NYTreeUpgradePopup::WINDOW_NAME, {});
     waitUntil([] { return isShown("tf_toys"); });
@@ -43,7 +43,7 @@ GALLERY(new_year, clan_tree_toys) {
 }
 
 // A player without a clan hears why the tree needs one.
-GALLERY(new_year, clan_tree_without_clan) {
+ARRANGED_GALLERY(new_year, clan_tree_without_clan) {
     arrange([](sandbox::Call& call) {
         startSeason(call);
         sandbox::dismissFromClan(call, sandbox::ownClan(call), call.userId(), "1");
@@ -51,13 +51,13 @@ GALLERY(new_year, clan_tree_without_clan) {
     gameNavigator().navigateToMechanic(MechanicStorage::NY2018_TREE);
 }
 
-GALLERY(new_year, fireworks) {
+ARRANGED_GALLERY(new_year, fireworks) {
     arrange(inTheSeason(0));
     openPopup<NYFireworksLaunchPopup>({});
 }
 
 // The town, as it hears of someone else's fireworks.
-GALLERY(new_year, fireworks_banner) {
+ARRANGED_GALLERY(new_year, fireworks_banner) {
     arrange(inTheSeason(0));
     // The season's presentations make way for the town.
     wait(1500);

@@ -28,7 +28,7 @@ void closeHeroOffer(PlayerDriver& driver) {
     driver.waitUntil([] { return PlayerDriver::isShown("offer_next_payment_hero"); });
 }
 
-GALLERY(offers, town) {
+ARRANGED_GALLERY(offers, town) {
     arrange(offersRun);
     closeHeroOffer(*this);
 }
@@ -43,23 +43,23 @@ GALLERY(offers, campaign_week) {
     closeHeroOffer(*this);
 }
 
-GALLERY(offers, hero_offer) {
+ARRANGED_GALLERY(offers, hero_offer) {
     arrange(offersRun);
     nextPayment().action_details(false, {});
 }
 
-GALLERY(offers, bank_with_offer) {
+ARRANGED_GALLERY(offers, bank_with_offer) {
     arrange(offersRun);
     closeHeroOffer(*this);
     tap("button_plus");
 }
 
-GALLERY(offers, town_chest_sale_badge) {
+ARRANGED_GALLERY(offers, town_chest_sale_badge) {
     arrange(offersRun);
     closeHeroOffer(*this);
 }
 
-GALLERY(offers, town_chest_sale) {
+ARRANGED_GALLERY(offers, town_chest_sale) {
     arrange(offersRun);
     closeHeroOffer(*this);
     tap("button_chest");
@@ -75,7 +75,7 @@ void bossChestsOnSale(sandbox::Call& call) {
     boss.set("starmoneySpent", 5000);
 }
 
-GALLERY(offers, boss_chest_sale) {
+ARRANGED_GALLERY(offers, boss_chest_sale) {
     arrange(bossChestsOnSale);
     closeHeroOffer(*this);
     PlayerBossData& boss = *GameModel::player().boss;
@@ -84,7 +84,7 @@ GALLERY(offers, boss_chest_sale) {
     tap("button_chests");
 }
 
-GALLERY(offers, boss_timetable_sale) {
+ARRANGED_GALLERY(offers, boss_timetable_sale) {
     arrange(offersRun);
     closeHeroOffer(*this);
     make<BossTimetablePopupMediator>(GameModel::player())->open();

@@ -80,7 +80,7 @@ GALLERY(quests, event_tabs) {
     view().navigator->navigateTo(SpecialQuestEventPopupMediator::WINDOW_NAME, {}, 2);
 }
 
-GALLERY(quests, event_repeat) {
+ARRANGED_GALLERY(quests, event_repeat) {
     // The repeatable chain finished, with its price on the panel.
     arrange([](sandbox::Call& call) {
         for (int id : {20301, 20302, 20303}) {
@@ -93,7 +93,7 @@ GALLERY(quests, event_repeat) {
 }
 
 // Shown at rest, once the VIP half of the day's reward has flown to its counter.
-GALLERY(quests, vip_needed) {
+ARRANGED_GALLERY(quests, vip_needed) {
     showTimeMs = 3000;
     arrange([](sandbox::Call& call) {
         // The veteran's VIP level would take the second reward at once.

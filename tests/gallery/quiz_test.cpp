@@ -17,12 +17,12 @@ sandbox::Registry::Hook runOnlyTheQuiz(sandbox::Server& server) {
     return [](sandbox::Call& call) { call.player.set("specialOffersScheduled", true); };
 }
 
-GALLERY(quiz, start) {
+ARRANGED_GALLERY(quiz, start) {
     arrange(runOnlyTheQuiz(server()));
     view().navigator->navigateTo(PlayerQuizData::EXECUTOR_KEY, {});
 }
 
-GALLERY(quiz, question) {
+ARRANGED_GALLERY(quiz, question) {
     arrange(runOnlyTheQuiz(server()));
     view().navigator->navigateTo(PlayerQuizData::EXECUTOR_KEY, {});
     rest();
@@ -31,7 +31,7 @@ GALLERY(quiz, question) {
     tap("answer$1/button_answer");
 }
 
-GALLERY(quiz, result) {
+ARRANGED_GALLERY(quiz, result) {
     // Once the rewards have flown to their panels.
     showTimeMs = 4000;
     arrange(runOnlyTheQuiz(server()));
@@ -43,14 +43,14 @@ GALLERY(quiz, result) {
     tap("button_confirm");
 }
 
-GALLERY(quiz, rating) {
+ARRANGED_GALLERY(quiz, rating) {
     arrange(runOnlyTheQuiz(server()));
     view().navigator->navigateTo(PlayerQuizData::EXECUTOR_KEY, {});
     rest();
     tap("boring_buttonClip_inst0");
 }
 
-GALLERY(quiz, prizes) {
+ARRANGED_GALLERY(quiz, prizes) {
     arrange(runOnlyTheQuiz(server()));
     view().navigator->navigateTo(PlayerQuizData::EXECUTOR_KEY, {});
     rest();

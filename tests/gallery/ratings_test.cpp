@@ -16,7 +16,7 @@ GALLERY(ratings, power) {
 }
 
 // Three places up since the last look: the change of place shows beside the own row.
-GALLERY(ratings, power_climbed) {
+ARRANGED_GALLERY(ratings, power_climbed) {
     arrange([](sandbox::Call& call) { call.player.objectAt("ratings").set("power", 30); });
     tap("button_rating");
     settle();
@@ -29,7 +29,7 @@ GALLERY(ratings, clans) {
 }
 
 // A player without a clan has no row of his own, and the top takes its room.
-GALLERY(ratings, clans_without_a_clan) {
+ARRANGED_GALLERY(ratings, clans_without_a_clan) {
     arrange([](sandbox::Call& call) { call.player.remove("clanId"); });
     tap("button_rating");
     tapText("Clans");

@@ -8,14 +8,14 @@ GALLERY(refills, stamina) {
 }
 
 // The last potion is counted too.
-GALLERY(refills, stamina_one_potion) {
+ARRANGED_GALLERY(refills, stamina_one_potion) {
     arrange([](sandbox::Call& call) {
         call.player.objectAt("inventory").set("consumable", Json::parse(R"({"8": 1})"));
     });
     make<StaminaRefillPopupMediator>()->open();
 }
 
-GALLERY(refills, stamina_without_potions) {
+ARRANGED_GALLERY(refills, stamina_without_potions) {
     arrange([](sandbox::Call& call) { call.player.objectAt("inventory").set("consumable", Json::object()); });
     make<StaminaRefillPopupMediator>()->open();
 }

@@ -10,7 +10,7 @@ GALLERY(robbers, list) {
 }
 
 // Only the first band is found: the others are locked and say why.
-GALLERY(robbers, list_of_a_newcomer) {
+ARRANGED_GALLERY(robbers, list_of_a_newcomer) {
     arrange([](sandbox::Call& call) { call.player.remove("robbers"); });
     tap("button_robbers");
 }

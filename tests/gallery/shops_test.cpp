@@ -40,7 +40,7 @@ GALLERY(shops, titan_soul_shop) {
 }
 
 // On a device whose ad service has a video ready.
-GALLERY(shops, cinema) {
+ARRANGED_GALLERY(shops, cinema) {
     prepareDevice = [](Platform& platform) { platform.ads = make<ScriptedAdService>(); };
     arrange([](sandbox::Call&) {});
     settle();
@@ -55,7 +55,7 @@ GALLERY(shops, hero_on_sale) {
 
 // The boss's goods split by kind into tabs over the grid; the first kind fills two rows, which both show
 // whole.
-GALLERY(shops, boss_shop) {
+ARRANGED_GALLERY(shops, boss_shop) {
     server().content().addSplit(
         Json::parse(R"({"shop": {"30": {"id": 30, "ident": "boss", "nameKey": "UI_MAINMENU_BOSS",
         "teamLevelToUnlock": 1, "currencyData": [{"currency": {"type": "coin", "id": 9}}], "slots": {
@@ -75,19 +75,19 @@ GALLERY(shops, war_shop) {
     gameNavigator().navigateToShop(std::string(ShopType::CLAN_WAR));
 }
 
-GALLERY(shops, equip_shop) {
+ARRANGED_GALLERY(shops, equip_shop) {
     arrange(lackingHero);
     view().navigator->navigateTo(EquipShopPopup::WINDOW_NAME, {}, player().heroes->getById(1));
 }
 
-GALLERY(shops, merchant_visit) {
+ARRANGED_GALLERY(shops, merchant_visit) {
     arrange(lackingHero);
     SpecialShopPopupMediator::openAvailable();
 }
 
 // The same visit after the player has put on the item of slot 3 himself: that slot is not lit, and the
 // window says where its new item goes.
-GALLERY(shops, merchant_visit_slot_filled_since) {
+ARRANGED_GALLERY(shops, merchant_visit_slot_filled_since) {
     arrange([](sandbox::Call& call) {
         lackingHero(call);
         call.player["heroes"][1].objectAt("slots").set(3, 0);
@@ -95,7 +95,7 @@ GALLERY(shops, merchant_visit_slot_filled_since) {
     SpecialShopPopupMediator::openAvailable();
 }
 
-GALLERY(shops, merchant_welcome) {
+ARRANGED_GALLERY(shops, merchant_welcome) {
     arrange(lackingHero);
     openPopup<SpecialShopWelcomePopup>({});
 }

@@ -23,7 +23,7 @@ GALLERY(skins, unlock) {
     openPopup<SkinUnlockPopup>({}, *player().heroes->getById(1), DataStorage::skin().getSkinById(SKIN));
 }
 
-GALLERY(skins, unlock_at_a_discount) {
+ARRANGED_GALLERY(skins, unlock_at_a_discount) {
     arrange([](sandbox::Call& call) { call.player["inventory"].set("coin", Json::object()); });
     openPopup<SkinUnlockPopup>({}, *player().heroes->getById(1), DataStorage::skin().getSkinById(SKIN),
                                SkinShopProduct{"4.99 USD", 300});

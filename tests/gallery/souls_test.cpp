@@ -9,7 +9,7 @@ GALLERY(souls, sale) {
 }
 
 // The inventory's souls with only titans' stones: the first, Shellback's, say that they evolve him now.
-GALLERY(souls, inventory_titan_stones) {
+ARRANGED_GALLERY(souls, inventory_titan_stones) {
     arrange([](sandbox::Call& call) { call.player["inventory"].remove("fragmentHero"); });
     tap("btn_inventory");
     tapText("Souls");

@@ -35,7 +35,7 @@ GALLERY(tower, screen) {
 }
 
 // The tower completed the day before: the valkyrie on floor 1 offers the full skip.
-GALLERY(tower, screen_full_skip) {
+ARRANGED_GALLERY(tower, screen_full_skip) {
     showTimeMs = 3500;
     arrange([](sandbox::Call& call) { call.player["tower"].set("completedYesterday", true); });
     make<TowerScreenMediator>(player())->open();
@@ -48,7 +48,7 @@ GALLERY(tower, screen_full_skip) {
 }
 
 // Two buffs in the screen's row, and a wounded team that walks on.
-GALLERY(tower, screen_buffs) {
+ARRANGED_GALLERY(tower, screen_buffs) {
     showTimeMs = 3500;
     arrange([](sandbox::Call& call) {
         sandbox::enterTowerFloor(call, 4);
@@ -60,7 +60,7 @@ GALLERY(tower, screen_buffs) {
 }
 
 // The top floor with a chest open: the completion panel over the screen.
-GALLERY(tower, complete) {
+ARRANGED_GALLERY(tower, complete) {
     showTimeMs = 3500;
     arrange([](sandbox::Call& call) {
         sandbox::enterTowerFloor(call, 50);
@@ -77,7 +77,7 @@ GALLERY(tower, battle_floor) {
 }
 
 // The hard enemy fixed after a lost battle: only its card can fight, and the floor may be skipped.
-GALLERY(tower, battle_floor_chosen) {
+ARRANGED_GALLERY(tower, battle_floor_chosen) {
     arrange([](sandbox::Call& call) {
         call.player["tower"]["floor"].set("state", 1).set("difficulty", 2);
         call.player["tower"].set("yesterdayBest", 20);
@@ -87,7 +87,7 @@ GALLERY(tower, battle_floor_chosen) {
 }
 
 // A wounded hero's bars, and a fallen one who cannot be picked.
-GALLERY(tower, team_gather) {
+ARRANGED_GALLERY(tower, team_gather) {
     arrange([](sandbox::Call& call) {
         wound(call, 1, 2000);
         wound(call, 3, 0, true);
@@ -109,7 +109,7 @@ GALLERY(tower, reward) {
 }
 
 // One buff bought, and four skulls left: enough for the next, too few for the last.
-GALLERY(tower, buff_floor) {
+ARRANGED_GALLERY(tower, buff_floor) {
     arrange([](sandbox::Call& call) {
         sandbox::enterTowerFloor(call, 2);
         call.player["tower"]["floor"][0].set("bought", true);
@@ -119,7 +119,7 @@ GALLERY(tower, buff_floor) {
 }
 
 // The health buff: only the wounded living heroes may take it.
-GALLERY(tower, buff_hero_select) {
+ARRANGED_GALLERY(tower, buff_hero_select) {
     arrange([](sandbox::Call& call) {
         sandbox::enterTowerFloor(call, 2);
         wound(call, 1, 2000);
@@ -131,7 +131,7 @@ GALLERY(tower, buff_hero_select) {
 }
 
 // One chest open with a crit, the next priced in gems.
-GALLERY(tower, chest_floor) {
+ARRANGED_GALLERY(tower, chest_floor) {
     arrange([](sandbox::Call& call) {
         sandbox::enterTowerFloor(call, 5);
         call.player["tower"]["floor"]["chests"][1]
@@ -143,7 +143,7 @@ GALLERY(tower, chest_floor) {
 }
 
 // Two chests open below VIP 3: the third is locked.
-GALLERY(tower, chest_floor_locked) {
+ARRANGED_GALLERY(tower, chest_floor_locked) {
     arrange([](sandbox::Call& call) {
         sandbox::enterTowerFloor(call, 10);
         call.player.set("vipPoints", 100);
@@ -155,7 +155,7 @@ GALLERY(tower, chest_floor_locked) {
     openCurrentFloor(*this);
 }
 
-GALLERY(tower, skip_floor) {
+ARRANGED_GALLERY(tower, skip_floor) {
     arrange([](sandbox::Call& call) { call.player["tower"].set("yesterdayBest", 12); });
     openCurrentFloor(*this);
 }
@@ -165,12 +165,12 @@ GALLERY(tower, buy_skip) {
     tap("button_buy_skip");
 }
 
-GALLERY(tower, full_skip) {
+ARRANGED_GALLERY(tower, full_skip) {
     arrange([](sandbox::Call& call) { call.player["tower"].set("completedYesterday", true); });
     openCurrentFloor(*this);
 }
 
-GALLERY(tower, complete_rewards) {
+ARRANGED_GALLERY(tower, complete_rewards) {
     arrange([](sandbox::Call& call) {
         for (int n = 0; n < 9; ++n)
             call.player["tower"].arrayAt("reward").push(n % 2 ? Json::object({{"gold", 2000 + 150 * n}})
@@ -179,7 +179,7 @@ GALLERY(tower, complete_rewards) {
     make<TowerCompleteRewardPopupMediator>(player())->open();
 }
 
-GALLERY(tower, rules) {
+ARRANGED_GALLERY(tower, rules) {
     arrange([](sandbox::Call& call) { call.player["tower"].set("points", 75); });
     make<TowerRulesPopupMediator>(player())->open();
 }

@@ -53,7 +53,7 @@ GALLERY(tutorial, arrow) {
 }
 
 // The clans window under the clan's arrow, whose message stays until the player reaches the clan's town.
-GALLERY(tutorial, clan_search) {
+ARRANGED_GALLERY(tutorial, clan_search) {
     arrange([](sandbox::Call& call) {
         sandbox::dismissFromClan(call, sandbox::ownClan(call), call.userId(), "1");
         call.player.objectAt("tutorial").set(2, 1);
@@ -62,7 +62,7 @@ GALLERY(tutorial, clan_search) {
 }
 
 // And in a clan's profile, which it opens from there.
-GALLERY(tutorial, clan_profile) {
+ARRANGED_GALLERY(tutorial, clan_profile) {
     arrange([](sandbox::Call& call) {
         sandbox::dismissFromClan(call, sandbox::ownClan(call), call.userId(), "1");
         call.player.objectAt("tutorial").set(2, 1);
@@ -73,7 +73,7 @@ GALLERY(tutorial, clan_profile) {
 
 // The tour's step that asks for a name, as its data gives it: the profile stays unlocked, and an arrow points
 // at Change name.
-GALLERY(tutorial, nickname) {
+ARRANGED_GALLERY(tutorial, nickname) {
     arrange([](sandbox::Call& call) { call.player.objectAt("tutorial").set(1, 8); });
     tap("btn_profile");
 }
@@ -116,7 +116,7 @@ GALLERY(tutorial, summon_cost) {
 
 // The titans' tour over the quests, where it lights the team level quests' Collect one by one; its mentor
 // keeps clear of every row in view, as the tour's test checks.
-GALLERY(tutorial, titans_quests) {
+ARRANGED_GALLERY(tutorial, titans_quests) {
     arrange([](sandbox::Call& call) {
         call.player.objectAt("tutorial").set(1, 21).set(2, 5).set(3, 5).set(4, 4).set(5, 1);
         for (int id : {101, 102, 103, 104})

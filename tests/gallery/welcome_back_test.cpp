@@ -22,12 +22,12 @@ void openWelcomeBack() {
                                      GameModel::player().specialOffer->getSpecialOfferById(WELCOME_BACK)));
 }
 
-GALLERY(welcome_back, gift) {
+ARRANGED_GALLERY(welcome_back, gift) {
     arrange(returning);
     openWelcomeBack();
 }
 
-GALLERY(welcome_back, sale) {
+ARRANGED_GALLERY(welcome_back, sale) {
     arrange([](sandbox::Call& call) {
         returning(call);
         call.player.objectAt("specialOffers").objectAt(WELCOME_BACK).set("freeRewardObtained", true);
@@ -36,7 +36,7 @@ GALLERY(welcome_back, sale) {
 }
 
 // The sale whose price the store has not told yet waits under the spinner.
-GALLERY(welcome_back, sale_waiting) {
+ARRANGED_GALLERY(welcome_back, sale_waiting) {
     arrange([](sandbox::Call& call) {
         returning(call);
         call.player.objectAt("specialOffers").objectAt(WELCOME_BACK).set("freeRewardObtained", true);
@@ -46,7 +46,7 @@ GALLERY(welcome_back, sale_waiting) {
     view().lockScreen->spiner->lock(this, false);
 }
 
-GALLERY(welcome_back, bonuses) {
+ARRANGED_GALLERY(welcome_back, bonuses) {
     arrange([](sandbox::Call& call) {
         returning(call);
         call.player.objectAt("specialOffers")

@@ -97,6 +97,7 @@
 #include <cstdlib>
 #include <optional>
 #include <random>
+#include <utility>
 
 namespace velmora::test {
 namespace {
@@ -136,6 +137,9 @@ struct Flow {
     void (*device)(Veteran&, Platform&) = nullptr;
     /// The flow gives and keeps nothing, as a friendly fight: a kill must leave the player as he was.
     bool keepsNothing = false;
+    /// `open` starts with an `arrange`, before which it touches nothing but the sandbox: the client starts
+    /// once, on the veteran registered so arranged, where a login and a restart would start it twice.
+    bool arrangesFirst = false;
 };
 
 /// The seeds of the moments at which the client is killed: VELMORA_KILLED_SEED replays another run's, CI
@@ -168,8 +172,10 @@ struct Moment {
 /// step's battle would have ended.
 constexpr int ON_ITS_WAY_MS = 40;
 constexpr int LATER_MS = 3000;
-/// How long a step's battle on auto may take to end and send the call that its end makes.
+/// How long a step's battle on auto may take to end and send the call that its end makes, and how often its
+/// end is looked for.
 constexpr int BATTLE_PATIENCE_MS = 900000;
+constexpr int RESULT_GLANCE_MS = 100;
 
 /// The moments of a kill in a step: at once, while its request is on its way and later, as each seed draws
 /// them, and with its answer lost.
@@ -249,13 +255,27 @@ public:
             flow.serve(server().options());
         if (flow.device)
             prepareDevice = [this, device = flow.device](Platform& platform) { device(*this, platform); };
-        login(Profile::Veteran);
-        GamePopupManager::closeAll();
-        rest();
+        _awaitsArrange = flow.arrangesFirst;
+        if (!_awaitsArrange) {
+            login(Profile::Veteran);
+            GamePopupManager::closeAll();
+            rest();
+        }
         if (flow.open) {
             flow.open(*this);
             rest();
         }
+        if (_awaitsArrange)
+            ADD_FAILURE() << flow.name << " opens without arranging first";
+    }
+
+    /// Changes the player in the sandbox and starts the client again; or, before the client has started,
+    /// starts it on the veteran so changed.
+    void arrange(const sandbox::Registry::Hook& change) {
+        if (std::exchange(_awaitsArrange, false))
+            loginArranged(Profile::Veteran, change);
+        else
+            TestClient::arrange(change);
     }
 
     /// Waits for the part, taps it and lets the client go on at once.
@@ -297,13 +317,18 @@ public:
     }
     void waitForTheResult() {
         // A raid's battle ends by itself on its reward window; a dungeon's victory stands over its battle.
+        // The three searches of the battle's scene, at each of the network's steps of 5 ms, took more than
+        // the battle's own frames.
         waitUntil(
             [] {
                 return !isBattleShown() || isShown("button_continue") || isShown("okButton") ||
                        isShown("button_ok");
             },
-            BATTLE_PATIENCE_MS);
+            BATTLE_PATIENCE_MS, RESULT_GLANCE_MS);
     }
+
+private:
+    bool _awaitsArrange = false;
 };
 
 class KilledMidAction : public testing::TestWithParam<Flow> {
@@ -442,7 +467,7 @@ Json attackProgress(sandbox::Call& call) {
 void waitOutTheAttack(Veteran& player) {
     const double deadline =
         core().clanWar->getModel(clan_war::ClanWarType::GLOBAL).briefInfo->currentBattle().endTime();
-    player.wait(static_cast<int>((deadline - serverNow()) * 1000));
+    waitLong(player, static_cast<int64_t>((deadline - serverNow()) * 1000));
     player.waitUntil([&] { return !player.network().calls("globalClanWarFinishBattles").empty(); });
 }
 
@@ -494,7 +519,7 @@ void toTheAwakeBoss(Veteran& player) {
     while (GameTest::isShown("adventure_splash"))
         player.tap("adventure_splash/button");
     const AdventureModel& harvest = *core().events->adventure->model->byId(1);
-    player.wait((harvest.desc->getPhase(12)->startTime - serverNow()) * 1000 + 1500);
+    waitLong(player, (harvest.desc->getPhase(12)->startTime - serverNow()) * 1000 + 1500);
     player.settle();
     for (int n = 0; n < 3; ++n)
         player.drag({1000, 300}, {100, 300});
@@ -808,19 +833,29 @@ void withSpecialOffers(sandbox::Options& options) {
     options.specialOffers = true;
 }
 
+/// The flow, whose `open` starts with an `arrange`.
+Flow arrangingFirst(Flow flow) {
+    flow.arrangesFirst = true;
+    return flow;
+}
+
 /// The first goods of a shop that the town does not lead to, bought with its own coins.
 template <const std::string_view& SHOP>
 Flow shopFlow(const char* name) {
-    return Flow{name,
-                {{"button_buy", "shopBuy"}},
-                [](Veteran& player) {
-                    // Spare stones of a crowned titan would put their sale in front of the titans' shop.
-                    if (SHOP == ShopType::TITAN_SOUL_SHOP)
-                        player.arrange(
-                            [](sandbox::Call& call) { call.player["inventory"].remove("fragmentTitan"); });
-                    gameNavigator().navigateToShop(std::string(SHOP));
-                },
-                {"shops"}};
+    // Spare stones of a crowned titan would put their sale in front of the titans' shop.
+    constexpr bool sellsStones = SHOP == ShopType::TITAN_SOUL_SHOP;
+    return Flow{.name = name,
+                .steps = {{"button_buy", "shopBuy"}},
+                .open =
+                    [](Veteran& player) {
+                        if (sellsStones)
+                            player.arrange([](sandbox::Call& call) {
+                                call.player["inventory"].remove("fragmentTitan");
+                            });
+                        gameNavigator().navigateToShop(std::string(SHOP));
+                    },
+                .records = {"shops"},
+                .arrangesFirst = sellsStones};
 }
 
 /// A raise of a hero that the hero window offers, sent as its button sends it; none where the hero cannot
@@ -1132,14 +1167,14 @@ INSTANTIATE_TEST_SUITE_P(Flows, KilledMidAction,
                                               {{"button_plus"},
                                                {"billings_item$1"},
                                                {"test_store_dialog/button_buy", sandbox::TestStore::PATH}}},
-                                         Flow{"Bundle",
-                                              {{"button_to_store"},
-                                               {"test_store_dialog/button_buy",
-                                                "billingCompleteMobileTransaction"}},
-                                              [](Veteran& player) {
-                                                  arranged<withTheStartUpPack>(player);
-                                                  player.tapOnSideBar("bundle_1");
-                                              }},
+                                         arrangingFirst(Flow{"Bundle",
+                                                             {{"button_to_store"},
+                                                              {"test_store_dialog/button_buy",
+                                                               "billingCompleteMobileTransaction"}},
+                                                             [](Veteran& player) {
+                                                                 arranged<withTheStartUpPack>(player);
+                                                                 player.tapOnSideBar("bundle_1");
+                                                             }}),
                                          Flow{"Mission",
                                               {{"button_campaign"},
                                                {"world_4/major$0", "", 0, 1000},
@@ -1205,23 +1240,23 @@ INSTANTIATE_TEST_SUITE_P(Flows, KilledMidAction,
                                               {"dungeon"}},
                                          // A floor of a single titan team, whose enemies the sandbox draws
                                          // afresh.
-                                         Flow{"DungeonTitans",
-                                              {{"btn_clan"},
-                                               {"button_dungeon"},
-                                               {"battle_display_container/button"},
-                                               {"enemy$0/button_fight"},
-                                               {"button_start", "dungeonEndBattle", 60000}},
-                                              [](Veteran& player) {
-                                                  player.arrange([](sandbox::Call& call) {
-                                                      Json dungeon = call.player.objectAt("dungeon");
-                                                      dungeon.set("floorNumber", 14)
-                                                          .set("maxFloorReached", 14)
-                                                          .set("floorState", "open");
-                                                      dungeon.remove("enemies");
-                                                  });
-                                                  GamePopupManager::closeAll();
-                                              },
-                                              {"dungeon"}},
+                                         arrangingFirst(Flow{"DungeonTitans",
+                                                             {{"btn_clan"},
+                                                              {"button_dungeon"},
+                                                              {"battle_display_container/button"},
+                                                              {"enemy$0/button_fight"},
+                                                              {"button_start", "dungeonEndBattle", 60000}},
+                                                             [](Veteran& player) {
+                                                                 player.arrange([](sandbox::Call& call) {
+                                                                     Json dungeon = call.player.objectAt("dungeon");
+                                                                     dungeon.set("floorNumber", 14)
+                                                                         .set("maxFloorReached", 14)
+                                                                         .set("floorState", "open");
+                                                                     dungeon.remove("enemies");
+                                                                 });
+                                                                 GamePopupManager::closeAll();
+                                                             },
+                                                             {"dungeon"}}),
                                          Flow{
                                              "Trial",
                                              {{.grant = "trialEnd", .battleMs = 60000, .act = startTheTrial}},
@@ -1250,18 +1285,18 @@ INSTANTIATE_TEST_SUITE_P(Flows, KilledMidAction,
                                               },
                                               {"billing"}},
                                          // The running subscription renewed through the bank and the store.
-                                         Flow{"SubscriptionRenewal",
-                                              {{"button_buy"},
-                                               // A player who has paid before finds it last.
-                                               {"billings_item$5"},
-                                               {"test_store_dialog/button_buy",
-                                                "billingCompleteMobileTransaction"}},
-                                              [](Veteran& player) {
-                                                  arranged<withTheSubscriptionRenewable>(player);
-                                                  gameNavigator().navigateToMechanic(
-                                                      MechanicStorage::SUBSCRIPTION);
-                                              },
-                                              {"billing"}},
+                                         arrangingFirst(Flow{"SubscriptionRenewal",
+                                                             {{"button_buy"},
+                                                              // A player who has paid before finds it last.
+                                                              {"billings_item$5"},
+                                                              {"test_store_dialog/button_buy",
+                                                               "billingCompleteMobileTransaction"}},
+                                                             [](Veteran& player) {
+                                                                 arranged<withTheSubscriptionRenewable>(player);
+                                                                 gameNavigator().navigateToMechanic(
+                                                                     MechanicStorage::SUBSCRIPTION);
+                                                             },
+                                                             {"billing"}}),
                                          Flow{"ArtifactChest",
                                               {{"cost_button_pack_key", "artifactChestOpen"}},
                                               [](Veteran&) {
@@ -1321,46 +1356,46 @@ INSTANTIATE_TEST_SUITE_P(Flows, KilledMidAction,
                                               {},
                                               withTheWarBetweenServers,
                                               attackProgress},
-                                         Flow{"AdventureBoss",
-                                              {{.act =
-                                                    [](Veteran& player) {
-                                                        // The mentor speaks of the boss of the highest
-                                                        // field, so one tap opens it.
-                                                        player.tap("sector$5/boss");
-                                                    }},
-                                               {"button_fight"},
-                                               {"unit_1"},
-                                               {"unit_2"},
-                                               {"unit_3"},
-                                               {"button_start", "adventureBossEnd", 60000}},
-                                              toTheAwakeBoss,
-                                              {"adventure"}},
-                                         Flow{"AdventureBossSkip",
-                                              {{.grant = "adventureBossSkip", .act = skipTheAwakeBoss}},
-                                              toTheAwakeBoss,
-                                              {"adventure"}},
+                                         arrangingFirst(Flow{"AdventureBoss",
+                                                             {{.act =
+                                                                   [](Veteran& player) {
+                                                                       // The mentor speaks of the boss of the highest
+                                                                       // field, so one tap opens it.
+                                                                       player.tap("sector$5/boss");
+                                                                   }},
+                                                              {"button_fight"},
+                                                              {"unit_1"},
+                                                              {"unit_2"},
+                                                              {"unit_3"},
+                                                              {"button_start", "adventureBossEnd", 60000}},
+                                                             toTheAwakeBoss,
+                                                             {"adventure"}}),
+                                         arrangingFirst(Flow{"AdventureBossSkip",
+                                                             {{.grant = "adventureBossSkip", .act = skipTheAwakeBoss}},
+                                                             toTheAwakeBoss,
+                                                             {"adventure"}}),
                                          Flow{"LootBox",
                                               {{"action$1/button", "offerBuyItem"}},
                                               [](Veteran& player) { player.tapOnSideBar("offer_140"); },
                                               {"specialOffers"},
                                               withTimedPacks},
                                          // The free opening of the first box, then ten of it for gems.
-                                         Flow{"ThreeBoxes",
-                                              {{"button_open_1"},
-                                               {"free_button_single", "lootBoxBuy"},
-                                               {"button_ok", "", 0, 1500},
-                                               {"cost_button_pack", "lootBoxBuy"}},
-                                              [](Veteran& player) {
-                                                  // An hour before the fair's end.
-                                                  player.arrange([](sandbox::Call& call) {
-                                                      call.player.set("registrationTime",
-                                                                      call.now - 5 * 86400 + 3600);
-                                                  });
-                                                  GamePopupManager::closeAll();
-                                                  player.tapOnSideBar("offer_170");
-                                              },
-                                              {"specialOffers"},
-                                              withTimedPacks},
+                                         arrangingFirst(Flow{"ThreeBoxes",
+                                                             {{"button_open_1"},
+                                                              {"free_button_single", "lootBoxBuy"},
+                                                              {"button_ok", "", 0, 1500},
+                                                              {"cost_button_pack", "lootBoxBuy"}},
+                                                             [](Veteran& player) {
+                                                                 // An hour before the fair's end.
+                                                                 player.arrange([](sandbox::Call& call) {
+                                                                     call.player.set("registrationTime",
+                                                                                     call.now - 5 * 86400 + 3600);
+                                                                 });
+                                                                 GamePopupManager::closeAll();
+                                                                 player.tapOnSideBar("offer_170");
+                                                             },
+                                                             {"specialOffers"},
+                                                             withTimedPacks}),
                                          Flow{"ResourcePack",
                                               {{"button_to_store"},
                                                {"test_store_dialog/button_buy",
@@ -1438,21 +1473,21 @@ INSTANTIATE_TEST_SUITE_P(Flows, KilledMidAction,
                                                   gameNavigator().navigateToMechanic(
                                                       MechanicStorage::ARTIFACT_MERCHANT);
                                               }},
-                                         Flow{
-                                             "BossChest",
-                                             {{"button_boss"},
-                                              {.text = "Choose"},
-                                              {"button_chests"},
-                                              {"cost_button_single", "bossOpenChest"}},
-                                             arranged<withTheBossChests>,
-                                             {"boss"}},
-                                         Flow{"TowerChests",
-                                              {{"button_tower"},
-                                               {"floor_5/button", "", 0, 3000},
-                                               {"chest$0", "towerOpenChest"},
-                                               {"chest$1", "towerOpenChest"}},
-                                              arranged<withTheTowerChests>,
-                                              {"tower"}},
+                                         arrangingFirst(Flow{
+                                                            "BossChest",
+                                                            {{"button_boss"},
+                                                             {.text = "Choose"},
+                                                             {"button_chests"},
+                                                             {"cost_button_single", "bossOpenChest"}},
+                                                            arranged<withTheBossChests>,
+                                                            {"boss"}}),
+                                         arrangingFirst(Flow{"TowerChests",
+                                                             {{"button_tower"},
+                                                              {"floor_5/button", "", 0, 3000},
+                                                              {"chest$0", "towerOpenChest"},
+                                                              {"chest$1", "towerOpenChest"}},
+                                                             arranged<withTheTowerChests>,
+                                                             {"tower"}}),
                                          Flow{
                                              "TowerSkip",
                                              {{"button_tower"},
@@ -1460,13 +1495,13 @@ INSTANTIATE_TEST_SUITE_P(Flows, KilledMidAction,
                                               {"button_main", "towerSkipFloor"}},
                                              arranged<withASkippableFloor>,
                                              {"tower"}},
-                                         Flow{
-                                             "TowerBuff",
-                                             {{"button_tower"},
-                                              {"floor_2/button", "", 0, 3000},
-                                              {"buff$0/button_buy", "towerBuyBuff"}},
-                                             arranged<atTheFirstBuffFloor>,
-                                             {"tower"}},
+                                         arrangingFirst(Flow{
+                                                            "TowerBuff",
+                                                            {{"button_tower"},
+                                                             {"floor_2/button", "", 0, 3000},
+                                                             {"buff$0/button_buy", "towerBuyBuff"}},
+                                                            arranged<atTheFirstBuffFloor>,
+                                                            {"tower"}}),
                                          // Every floor at once, the team climbing all the way.
                                          Flow{"TowerFullSkip",
                                               {{"button_tower"},
@@ -1474,33 +1509,33 @@ INSTANTIATE_TEST_SUITE_P(Flows, KilledMidAction,
                                                {"button_cost", "towerFullSkip"}},
                                               arranged<withTheTowerDoneYesterday>,
                                               {"tower"}},
-                                         Flow{"HeroicTries",
-                                              {{"button_buy", "missionBuyTries"}},
-                                              [](Veteran& player) {
-                                                  arranged<withTheHeroicTriesSpent>(player);
-                                                  gameNavigator().navigateToRefillableMission(
-                                                      *player.player().missions->eliteMissionGetById(
-                                                          HEROIC_MISSION));
-                                              }},
+                                         arrangingFirst(Flow{"HeroicTries",
+                                                             {{"button_buy", "missionBuyTries"}},
+                                                             [](Veteran& player) {
+                                                                 arranged<withTheHeroicTriesSpent>(player);
+                                                                 gameNavigator().navigateToRefillableMission(
+                                                                     *player.player().missions->eliteMissionGetById(
+                                                                         HEROIC_MISSION));
+                                                             }}),
                                          // The prize of the best place reached in the harvest, taken in
                                          // its rating window.
-                                         Flow{"AdventureRating",
-                                              {{"button_take", "adventureRatingRewardFarm"}},
-                                              toTheHarvestsRating,
-                                              {"adventure"}},
+                                         arrangingFirst(Flow{"AdventureRating",
+                                                             {{"button_take", "adventureRatingRewardFarm"}},
+                                                             toTheHarvestsRating,
+                                                             {"adventure"}}),
                                          // Ten presents of the New Year's tree, bought with snowflakes.
-                                         Flow{"AdventureGift",
-                                              {{"button_gift"}, {"button_buy_one", "adventureGiftSend"}},
-                                              toTheNewYearTree,
-                                              {"adventure"}},
+                                         arrangingFirst(Flow{"AdventureGift",
+                                                             {{"button_gift"}, {"button_buy_one", "adventureGiftSend"}},
+                                                             toTheNewYearTree,
+                                                             {"adventure"}}),
                                          // Out of tries, the league's fight offers more for gems.
-                                         Flow{"LeagueTries",
-                                              {{"start_button"}, {"button_buy", "arenaLeagueBuyTries"}},
-                                              [](Veteran& player) {
-                                                  arranged<withoutLeagueTries>(player);
-                                                  view().navigator->navigateTo("arena_main");
-                                              },
-                                              {"league"}},
+                                         arrangingFirst(Flow{"LeagueTries",
+                                                             {{"start_button"}, {"button_buy", "arenaLeagueBuyTries"}},
+                                                             [](Veteran& player) {
+                                                                 arranged<withoutLeagueTries>(player);
+                                                                 view().navigator->navigateTo("arena_main");
+                                                             },
+                                                             {"league"}}),
                                          // The skip of the first floors bought, then the first floor
                                          // skipped with it.
                                          Flow{"TowerBuySkip",
@@ -1515,10 +1550,11 @@ INSTANTIATE_TEST_SUITE_P(Flows, KilledMidAction,
                                          Flow{"GearFromRecipe",
                                               {{"current_craft/button_craft", "inventoryCraftRecipe"}},
                                               toAGearOfARecipe},
-                                         Flow{"QuestChainRepeat",
-                                              {{"repeat_panel/cost_block/action_button", "questRepeatChain"}},
-                                              toTheCollectedChain,
-                                              {"quests"}},
+                                         arrangingFirst(Flow{"QuestChainRepeat",
+                                                             {{"repeat_panel/cost_block/action_button",
+                                                               "questRepeatChain"}},
+                                                             toTheCollectedChain,
+                                                             {"quests"}}),
                                          Flow{"MissionRaid",
                                               {{"button_campaign"},
                                                {"world_4/major$0", "", 0, 1000},
@@ -1542,14 +1578,14 @@ INSTANTIATE_TEST_SUITE_P(Flows, KilledMidAction,
                                               {"robbers"}},
                                          // The veteran's league has no instant battles; the qualification
                                          // has.
-                                         Flow{"LeagueInstant",
-                                              {{"start_button"},
-                                               {"btn_instant_attack", "arenaLeagueInstantBattle"}},
-                                              [](Veteran& player) {
-                                                  arranged<inTheQualification>(player);
-                                                  view().navigator->navigateTo("arena_main");
-                                              },
-                                              {"league"}},
+                                         arrangingFirst(Flow{"LeagueInstant",
+                                                             {{"start_button"},
+                                                              {"btn_instant_attack", "arenaLeagueInstantBattle"}},
+                                                             [](Veteran& player) {
+                                                                 arranged<inTheQualification>(player);
+                                                                 view().navigator->navigateTo("arena_main");
+                                                             },
+                                                             {"league"}}),
                                          Flow{"BoxOfChoice",
                                               {{"button_pick", "consumableUseLootBox"}},
                                               [](Veteran&) {
@@ -1557,13 +1593,13 @@ INSTANTIATE_TEST_SUITE_P(Flows, KilledMidAction,
                                                                     {});
                                               }},
                                          // Two of the boxes opened from the bag.
-                                         Flow{"BagLootBox",
-                                              {{"btn_inventory"},
-                                               {.text = "Consumables"},
-                                               {"button_use"},
-                                               {"button_plus_inst0"},
-                                               {"button_sell", "consumableUseLootBox"}},
-                                              arranged<withWayfarersBoxes>},
+                                         arrangingFirst(Flow{"BagLootBox",
+                                                             {{"btn_inventory"},
+                                                              {.text = "Consumables"},
+                                                              {"button_use"},
+                                                              {"button_plus_inst0"},
+                                                              {"button_sell", "consumableUseLootBox"}},
+                                                             arranged<withWayfarersBoxes>}),
                                          Flow{"Alchemy",
                                               {{"button_buy_many", "refillableAlchemyUse"}},
                                               [](Veteran&) {
@@ -1579,37 +1615,37 @@ INSTANTIATE_TEST_SUITE_P(Flows, KilledMidAction,
                                               {},
                                               nullptr,
                                               refills},
-                                         Flow{"SkinShop",
-                                              {{"btn_unclock_3", "heroSkinBuy"}},
-                                              [](Veteran& player) {
-                                                  arranged<withSkinCoins>(player);
-                                                  openPopup<SkinUnlockPopup>(
-                                                      {}, *player.player().heroes->getById(1),
-                                                      DataStorage::skin().getById(1001));
-                                              }},
+                                         arrangingFirst(Flow{"SkinShop",
+                                                             {{"btn_unclock_3", "heroSkinBuy"}},
+                                                             [](Veteran& player) {
+                                                                 arranged<withSkinCoins>(player);
+                                                                 openPopup<SkinUnlockPopup>(
+                                                                     {}, *player.player().heroes->getById(1),
+                                                                     DataStorage::skin().getById(1001));
+                                                             }}),
                                          // The hero window leads to the merchant, who sells the hero the gear
                                          // of its colour in one purchase.
-                                         Flow{"Merchant",
-                                              {{"button_promote"},
-                                               {"button_promote", "personalMerchantEquipHero"}},
-                                              [](Veteran& player) {
-                                                  arranged<withHeroesLackingGear>(player);
-                                                  view().navigator->navigateTo(
-                                                      "heroPopup", {},
-                                                      player.player().heroes->getById(1)->hero());
-                                              }},
-                                         Flow{"MerchantVisit",
-                                              {{"button_promote", "personalMerchantBuy"}},
-                                              [](Veteran& player) {
-                                                  arranged<withAMerchantsVisit>(player);
-                                                  player.rest();
-                                                  GamePopupManager::closeAll();
-                                                  gameNavigator().navigateToMechanic(
-                                                      MechanicStorage::PERSONAL_MERCHANT);
-                                              },
-                                              {},
-                                              nullptr,
-                                              merchantVisits},
+                                         arrangingFirst(Flow{"Merchant",
+                                                             {{"button_promote"},
+                                                              {"button_promote", "personalMerchantEquipHero"}},
+                                                             [](Veteran& player) {
+                                                                 arranged<withHeroesLackingGear>(player);
+                                                                 view().navigator->navigateTo(
+                                                                     "heroPopup", {},
+                                                                     player.player().heroes->getById(1)->hero());
+                                                             }}),
+                                         arrangingFirst(Flow{"MerchantVisit",
+                                                             {{"button_promote", "personalMerchantBuy"}},
+                                                             [](Veteran& player) {
+                                                                 arranged<withAMerchantsVisit>(player);
+                                                                 player.rest();
+                                                                 GamePopupManager::closeAll();
+                                                                 gameNavigator().navigateToMechanic(
+                                                                     MechanicStorage::PERSONAL_MERCHANT);
+                                                             },
+                                                             {},
+                                                             nullptr,
+                                                             merchantVisits}),
                                          Flow{"DailyBonus",
                                               {{"btn_daily_bonus"}, {"bg_current_day", "dailyBonusFarm"}},
                                               {},
@@ -1626,21 +1662,21 @@ INSTANTIATE_TEST_SUITE_P(Flows, KilledMidAction,
                                                {"expedition$0/button_action", "expeditionFarm"}},
                                               {},
                                               {"expedition"}},
-                                         Flow{"NewYearGift",
-                                              {{"btn_open", "newYearGiftOpen"}},
-                                              [](Veteran& player) { toTheGifts(player, "Received"); },
-                                              {},
-                                              nullptr,
-                                              receivedGifts},
+                                         arrangingFirst(Flow{"NewYearGift",
+                                                             {{"btn_open", "newYearGiftOpen"}},
+                                                             [](Veteran& player) { toTheGifts(player, "Received"); },
+                                                             {},
+                                                             nullptr,
+                                                             receivedGifts}),
                                          // A box bought with ribbons for a clanmate.
-                                         Flow{"NewYearGiftSent",
-                                              {{"gift_$0/btn_send"},
-                                               {.act = pickAMate},
-                                               {"btn_send", "newYearGiftSend"}},
-                                              [](Veteran& player) { toTheGifts(player, "Send"); },
-                                              {},
-                                              nullptr,
-                                              sentGifts},
+                                         arrangingFirst(Flow{"NewYearGiftSent",
+                                                             {{"gift_$0/btn_send"},
+                                                              {.act = pickAMate},
+                                                              {"btn_send", "newYearGiftSend"}},
+                                                             [](Veteran& player) { toTheGifts(player, "Send"); },
+                                                             {},
+                                                             nullptr,
+                                                             sentGifts}),
                                          // The floor's battle played at once, without its scene.
                                          Flow{"DungeonAuto",
                                               {{"btn_clan"},
@@ -1652,28 +1688,28 @@ INSTANTIATE_TEST_SUITE_P(Flows, KilledMidAction,
                                               {"dungeon"}},
                                          // The enemy's first titan fortification stands empty, and the
                                          // champion takes it without a battle.
-                                         Flow{"ThisServersWar",
-                                              {{.act =
-                                                    [](Veteran& player) {
-                                                        player.tap("button_attack");
-                                                        leaveTheOverlayTutorial(player);
-                                                    }},
-                                               {"maps/enemy_map/building$1/button"},
-                                               {"button_take", "clanWarTakeEmptySlots"}},
-                                              toThisServersWar,
-                                              {},
-                                              nullptr,
-                                              thisServersWar},
+                                         arrangingFirst(Flow{"ThisServersWar",
+                                                             {{.act =
+                                                                   [](Veteran& player) {
+                                                                       player.tap("button_attack");
+                                                                       leaveTheOverlayTutorial(player);
+                                                                   }},
+                                                              {"maps/enemy_map/building$1/button"},
+                                                              {"button_take", "clanWarTakeEmptySlots"}},
+                                                             toThisServersWar,
+                                                             {},
+                                                             nullptr,
+                                                             thisServersWar}),
                                          // A sample code typed into the settings' window of codes.
                                          Flow{"PromoCode",
                                               {{.grant = "freebieCheck",
                                                 .act = [](Veteran&) { core().promoCodes->execute("welcome2027"); }}},
                                               {},
                                               {"freebies"}},
-                                         Flow{"DailyQuest",
-                                              {{.grant = "questFarm", .act = collectADailyQuest}},
-                                              arranged<withADailyQuestDone>,
-                                              {"quests"}},
+                                         arrangingFirst(Flow{"DailyQuest",
+                                                             {{.grant = "questFarm", .act = collectADailyQuest}},
+                                                             arranged<withADailyQuestDone>,
+                                                             {"quests"}}),
                                          Flow{"BagSale", {{.grant = "inventorySell", .act = sellAPotion}}},
                                          Flow{"EnergyPotion",
                                               {{.grant = "consumableUseStamina", .act = drinkEnergy}},
@@ -1682,14 +1718,14 @@ INSTANTIATE_TEST_SUITE_P(Flows, KilledMidAction,
                                               nullptr,
                                               refills},
                                          // A question bought with a ticket, then its first answer given.
-                                         Flow{"Quiz",
-                                              {{"button_1", "quizGetNewQuestion"},
-                                               {"answer$0/button_answer"},
-                                               {"button_confirm", "quizAnswer"}},
-                                              toTheQuiz,
-                                              {},
-                                              nullptr,
-                                              quizProgress},
+                                         arrangingFirst(Flow{"Quiz",
+                                                             {{"button_1", "quizGetNewQuestion"},
+                                                              {"answer$0/button_answer"},
+                                                              {"button_confirm", "quizAnswer"}},
+                                                             toTheQuiz,
+                                                             {},
+                                                             nullptr,
+                                                             quizProgress}),
                                          // The free gift of the window that greets a player back after long,
                                          // claimed as its button claims it.
                                          Flow{"WelcomeBackGift",
@@ -1710,44 +1746,45 @@ INSTANTIATE_TEST_SUITE_P(Flows, KilledMidAction,
                                                   make<ClanItemForActivityPopupMediator>(player.player())->open();
                                               },
                                               {"clanStat"}},
-                                         Flow{"NewYearTree",
-                                              {{"decorate_renderer_1/btn_decorate", "newYearDecorateTree"}},
-                                              toTheTree,
-                                              {"quests"},
-                                              nullptr,
-                                              treeProgress},
-                                         Flow{"Fireworks",
-                                              {{"decorate_renderer_3/btn_decorate"},
-                                               {"btn_send", "fireworksLaunch"}},
-                                              toTheTree,
-                                              {},
-                                              nullptr,
-                                              treeProgress},
-                                         Flow{"ZeppelinGift",
-                                              {{"button_collect", "zeppelinGiftFarm"}},
-                                              [](Veteran& player) {
-                                                  arranged<withTheSubscriptionEnded>(player);
-                                                  gameNavigator().navigateToMechanic(
-                                                      MechanicStorage::SUBSCRIPTION);
-                                              },
-                                              {"billing"}},
-                                         Flow{"Rename",
-                                              {{"btn_profile"},
-                                               {"button_rename"},
-                                               typed("input_name", "Lanternbearer"),
-                                               {"button_paid", "setName"}},
-                                              arranged<withTheFreeRenamesUsed>,
-                                              {"name", "renames", "flags"},
-                                              nullptr,
-                                              refills},
-                                         Flow{"ClanCreate",
-                                              {{"button_create"},
-                                               typed("input_title", "Night Owls"),
-                                               {"button_create", "clanCreate"}},
-                                              toTheClansSearch,
-                                              {},
-                                              nullptr,
-                                              foundedClan},
+                                         arrangingFirst(Flow{"NewYearTree",
+                                                             {{"decorate_renderer_1/btn_decorate",
+                                                               "newYearDecorateTree"}},
+                                                             toTheTree,
+                                                             {"quests"},
+                                                             nullptr,
+                                                             treeProgress}),
+                                         arrangingFirst(Flow{"Fireworks",
+                                                             {{"decorate_renderer_3/btn_decorate"},
+                                                              {"btn_send", "fireworksLaunch"}},
+                                                             toTheTree,
+                                                             {},
+                                                             nullptr,
+                                                             treeProgress}),
+                                         arrangingFirst(Flow{"ZeppelinGift",
+                                                             {{"button_collect", "zeppelinGiftFarm"}},
+                                                             [](Veteran& player) {
+                                                                 arranged<withTheSubscriptionEnded>(player);
+                                                                 gameNavigator().navigateToMechanic(
+                                                                     MechanicStorage::SUBSCRIPTION);
+                                                             },
+                                                             {"billing"}}),
+                                         arrangingFirst(Flow{"Rename",
+                                                             {{"btn_profile"},
+                                                              {"button_rename"},
+                                                              typed("input_name", "Lanternbearer"),
+                                                              {"button_paid", "setName"}},
+                                                             arranged<withTheFreeRenamesUsed>,
+                                                             {"name", "renames", "flags"},
+                                                             nullptr,
+                                                             refills}),
+                                         arrangingFirst(Flow{"ClanCreate",
+                                                             {{"button_create"},
+                                                              typed("input_title", "Night Owls"),
+                                                              {"button_create", "clanCreate"}},
+                                                             toTheClansSearch,
+                                                             {},
+                                                             nullptr,
+                                                             foundedClan}),
                                          clanFlow("ClanSettings",
                                                   {typed("input_description", "Titans at dusk, raids at dawn."),
                                                    {"button_plus"},

@@ -12,8 +12,6 @@
 #include "support/client/player_driver.h"
 
 #include <functional>
-#include <memory>
-#include <utility>
 
 namespace velmora::test {
 
@@ -37,16 +35,11 @@ inline void startSeason(sandbox::Call& call, int64_t registeredAgo = 0) {
 /// what `more` gives him: a login and an `arrange` would start the client twice.
 inline void loginInTheSeason(TestClient& client, int64_t registeredAgo,
                              const std::function<void(sandbox::Call&)>& more = {}) {
-    // Only the player: users that the sandbox registers later start as any other.
-    auto first = std::make_shared<bool>(true);
-    client.server().registry().profile([=](sandbox::Call& call, sandbox::Profile) {
-        if (!std::exchange(*first, false))
-            return;
+    client.loginArranged(Profile::Veteran, [=](sandbox::Call& call) {
         startSeason(call, registeredAgo);
         if (more)
             more(call);
     });
-    client.login(Profile::Veteran);
 }
 
 /// Opens the season's gifts window by its welcome's button.

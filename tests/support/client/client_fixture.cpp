@@ -24,6 +24,8 @@
 #include "support/paths.h"
 
 #include <filesystem>
+#include <memory>
+#include <utility>
 
 namespace velmora::test {
 
@@ -160,12 +162,12 @@ void TestClient::sleepFor(int64_t milliseconds) {
     Scheduler::instance().runTurn([&] { application.setActive(true); });
 }
 
-void TestClient::waitUntil(const std::function<bool()>& condition, int64_t limitMs) {
+void TestClient::waitUntil(const std::function<bool()>& condition, int64_t limitMs, int64_t stepMs) {
     const int64_t end = Scheduler::instance().now() + limitMs;
     while (!condition()) {
         if (Scheduler::instance().now() >= end)
             throw std::runtime_error(concat("gave up waiting after ", limitMs, " ms", untakenErrors()));
-        passTime(SandboxNetwork::LATENCY_MS);
+        passTime(stepMs);
     }
 }
 
@@ -231,6 +233,16 @@ void TestClient::arrange(const sandbox::Registry::Hook& change) {
     settle();
     onServer(change);
     restart();
+}
+
+void TestClient::loginArranged(Profile profile, const sandbox::Registry::Hook& change) {
+    // Only the player: the users that the sandbox registers later start as any other.
+    auto first = std::make_shared<bool>(true);
+    _server.registry().profile([first, change](sandbox::Call& call, Profile) {
+        if (std::exchange(*first, false))
+            change(call);
+    });
+    login(profile);
 }
 
 void TestClient::expectModelMatchesFreshLogin() {

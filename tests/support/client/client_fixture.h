@@ -61,8 +61,10 @@ public:
     /// The phone is put away for so long: the game goes to the background, its clock jumps, and it comes
     /// back.
     static void sleepFor(int64_t milliseconds);
-    /// Lets time pass until the condition holds; throws when that takes too long.
-    void waitUntil(const std::function<bool()>& condition, int64_t limitMs = 60000);
+    /// Lets time pass until the condition holds, looking at each step of the network; throws when that takes
+    /// too long. A condition that searches a busy screen for long may look less often.
+    void waitUntil(const std::function<bool()>& condition, int64_t limitMs = 60000,
+                   int64_t stepMs = SandboxNetwork::LATENCY_MS);
     /// Lets time pass until no command, request or push is on its way.
     void settle();
     /// Settles, and fails the test unless the command has completed.
@@ -89,6 +91,10 @@ public:
     Json storeQueue();
     /// Changes the player in the sandbox, and restarts the client to see it.
     void arrange(const sandbox::Registry::Hook& change);
+    /// Logs in as a user whom the sandbox registers with the change made: a `login` and an `arrange` in one
+    /// start of the client. The change runs before the client has started, so it may read only the sandbox,
+    /// and the first login's day turn comes after it.
+    void loginArranged(Profile profile, const sandbox::Registry::Hook& change);
     /// Restarts the client, and fails the test unless its model is the same as before; see
     /// model_snapshot.cpp.
     void expectModelMatchesFreshLogin();

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 namespace velmora::test {
@@ -68,12 +69,16 @@ std::vector<const DisplayObject*> backdropsOf(const Label& label, const DisplayO
 
 } // namespace
 
-void Gallery::exhibit(const std::string& name, Shape shape) {
+void Gallery::exhibit(const std::string& name, Shape shape, Start start) {
     _shape = shape;
-    login(Profile::Veteran);
-    prepareClient();
+    _awaitsArrange = start == Start::AtArrange;
+    if (!_awaitsArrange) {
+        login(Profile::Veteran);
+        prepareClient();
+    }
 
     show();
+    ASSERT_FALSE(_awaitsArrange) << "an arranged exhibit that arranges nothing";
     if (waitsForLoading)
         rest();
     wait(showTimeMs);
@@ -90,7 +95,10 @@ void Gallery::exhibit(const std::string& name, Shape shape) {
 }
 
 void Gallery::arrange(const sandbox::Registry::Hook& change) {
-    TestClient::arrange(change);
+    if (std::exchange(_awaitsArrange, false))
+        loginArranged(Profile::Veteran, change);
+    else
+        TestClient::arrange(change);
     prepareClient();
 }
 

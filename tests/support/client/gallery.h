@@ -13,12 +13,16 @@ namespace velmora::test {
 class Gallery : public GameTest {
 protected:
     enum class Shape { Wide, Tall };
+    /// When the client starts: before `show`, or at its first `arrange`, on a veteran registered as it
+    /// arranges him, so that the client starts once and not twice.
+    enum class Start { BeforeShow, AtArrange };
 
     /// Opens the window, as a rule in one line. With no window open, the whole screen is the exhibit.
     virtual void show() = 0;
-    void exhibit(const std::string& name, Shape shape);
+    void exhibit(const std::string& name, Shape shape, Start start = Start::BeforeShow);
 
-    /// Changes the player in the sandbox, and starts the client again.
+    /// Changes the player in the sandbox, and starts the client again; or, before the client has started,
+    /// starts it on the player so changed.
     void arrange(const sandbox::Registry::Hook& change);
     /// Labels of that name may be cut short, as a player's long name is.
     void allowTruncation(std::string labelName) { _mayBeCut.insert(std::move(labelName)); }
@@ -41,6 +45,7 @@ private:
     void checkClosing(PopupBase& window);
 
     Shape _shape = Shape::Wide;
+    bool _awaitsArrange = false;
     std::set<std::string> _mayBeCut;
 };
 
@@ -53,14 +58,26 @@ void longestNames(sandbox::Call& call);
 /// Enters a window, at 16:9 and at 4:3. Its pictures are build/screens/<feature>_<window>[_4x3].png.
 ///
 ///     GALLERY(shops, soul_shop) { gameNavigator().navigateToShop(std::string(ShopType::SOUL_SHOP)); }
-#define GALLERY(feature, window)                                                                             \
-    class feature##_##window : public ::velmora::test::Gallery {                                             \
+#define GALLERY(feature, window) GALLERY_OF(::velmora::test::Gallery, feature, window, BeforeShow)
+
+/// The same, for a window shown to a veteran whom `show` first arranges: the client starts only then, so
+/// neither the change nor what comes before it may read the client, only the sandbox and the device.
+///
+///     ARRANGED_GALLERY(billing, vip_level_up_to_1) {
+///         arrange([](sandbox::Call& call) { call.player.set("vipPoints", 10); });
+///         make<VipLevelUpPopupMediator>(GameModel::player(), 1)->open();
+///     }
+#define ARRANGED_GALLERY(feature, window) GALLERY_OF(::velmora::test::Gallery, feature, window, AtArrange)
+
+/// An exhibit of a fixture of the feature's own, which derives from `Gallery`; `start` is a `Gallery::Start`.
+#define GALLERY_OF(fixture, feature, window, start)                                                          \
+    class feature##_##window : public fixture {                                                              \
         void show() override;                                                                                \
     };                                                                                                       \
     TEST_F(feature##_##window, Wide) {                                                                       \
-        exhibit(#feature "_" #window, Shape::Wide);                                                          \
+        exhibit(#feature "_" #window, Shape::Wide, Start::start);                                            \
     }                                                                                                        \
     TEST_F(feature##_##window, Tall) {                                                                       \
-        exhibit(#feature "_" #window "_4x3", Shape::Tall);                                                   \
+        exhibit(#feature "_" #window "_4x3", Shape::Tall, Start::start);                                     \
     }                                                                                                        \
     void feature##_##window::show()
