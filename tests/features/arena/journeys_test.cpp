@@ -544,6 +544,21 @@ TEST_F(ArenaJourney, ThePlaceAndThePowerAreLabelledOnOneLine) {
                 element("tf_label_my_power").getBounds(&stage()).y, 1);
 }
 
+// The two arenas share their log, shop and rules buttons, and set them in one order along the window's foot.
+TEST_F(ArenaJourney, BothArenasOrderTheirSharedButtonsAlike) {
+    login(Profile::Veteran);
+    const auto leftToRight = [](std::initializer_list<const char*> names) {
+        std::vector<float> xs;
+        for (const char* name : names)
+            xs.push_back(element(name).getBounds(&stage()).x);
+        return std::ranges::is_sorted(xs);
+    };
+    openTheArena();
+    EXPECT_TRUE(leftToRight({"btn_logs", "btn_shop", "btn_rules"}));
+    openTheGrandArena();
+    EXPECT_TRUE(leftToRight({"button_logs", "button_shop", "button_rules"}));
+}
+
 TEST_F(ArenaJourney, TheArenaButtonsLeadToTheirShopsAndTheRating) {
     login(Profile::Veteran);
     openTheArena();

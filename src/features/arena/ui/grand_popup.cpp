@@ -94,14 +94,14 @@ public:
     Child<ClipButtonLabeledGlow> button_start{this, "button_start"};
     Child<ClipButtonLabeled> button_defenders{this, "button_defenders"};
     Child<ClipButtonLabeled> button_logs{this, "button_logs"};
-    Child<ClipButtonLabeled> button_rules{this, "button_rules"};
     Child<ClipButtonLabeled> button_shop{this, "button_shop"};
+    Child<ClipButtonLabeled> button_rules{this, "button_rules"};
     Child<ClipButtonLabeled> button_top{this, "button_top"};
     /// The row stays in the middle when a newcomer's Set the defence, which the empty defences offer, is
-    /// hidden.
+    /// hidden. Its log, shop and rules come in the classic arena's order.
     Child<ClipLayout> layout_buttons{this, "layout_buttons",
                                      ClipLayout::horizontalMiddleCentered(12, button_defenders, button_logs,
-                                                                          button_rules, button_shop,
+                                                                          button_shop, button_rules,
                                                                           button_top)};
     Child<ClipLabel> tf_label_no_defenders{this, "tf_label_no_defenders"};
     Child<ClipButtonLabeled> button_no_defenders{this, "button_no_defenders"};
