@@ -332,6 +332,20 @@ TEST_F(LeagueJourney, AFightEndsOnItsHonestResultAndTheModelFollowsTheServer) {
     expectModelMatchesFreshLogin();
 }
 
+// The result's header is a ribbon across the top of its frame, as on the other battles' results, and not a
+// band inside it that the close button overhangs.
+TEST_F(LeagueJourney, TheResultsHeaderStandsOnTheTopOfItsFrame) {
+    login(Profile::Veteran);
+    pressStartInTheHub();
+    tap("btn_attack");
+    fightToTheEnd();
+    ASSERT_EQ(topWindowName(), "arenaLeagueResult");
+    const Rect frame = element("dialog_frame").getBounds(nullptr);
+    const Rect header = element("tf_header").getBounds(nullptr);
+    EXPECT_LT(header.y, frame.y);
+    EXPECT_GT(header.bottom(), frame.y);
+}
+
 // Leaving a league battle lets the team fight the rest of it unseen, so the pause window offers to finish it,
 // and the result is the battle's own, a victory as readily as a defeat.
 TEST_F(LeagueJourney, ThePauseWindowOffersToFinishTheBattleThatLeavingFightsOut) {
