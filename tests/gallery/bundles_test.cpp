@@ -7,6 +7,7 @@
 #include "game/player/player.h"
 #include "game/ui/game_view.h"
 #include "game/ui/navigation/key_navigator.h"
+#include "game/ui/popups/popup_manager.h"
 #include "sandbox/call.h"
 #include "support/client/gallery.h"
 
@@ -33,6 +34,17 @@ void openBundle(int id) {
 
 ARRANGED_GALLERY(bundles, pack) {
     arrange(withOffers);
+    openBundle(1);
+}
+
+// The VIP level's gems and the purchase gift are told under the pack's cells, above its price.
+GALLERY(bundles, pack_with_purchase_gift) {
+    arrange([](sandbox::Call& call) {
+        withOffers(call);
+        call.player.set("specialOffersScheduled", true);
+    });
+    wait(1500);
+    GamePopupManager::closeAll();
     openBundle(1);
 }
 

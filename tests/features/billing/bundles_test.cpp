@@ -10,6 +10,7 @@
 #include "features/heroes/model/player_skills.h"
 #include "features/shops/model/special_shop.h"
 #include "game/core/game_core.h"
+#include "game/data/data_storage.h"
 #include "game/data/enum_storage.h"
 #include "game/data/level_storage.h"
 #include "game/offers/hooks.h"
@@ -67,6 +68,7 @@ TEST_F(Bundles, TheStartUpPackSellsOnceAndLeaves) {
     EXPECT_EQ(text("reward_item$0/tf_item_amount"), "600");
     EXPECT_FALSE(isShown("reward_item$0/item_counter"));
     EXPECT_TRUE(isShown("raid_promo"));
+    EXPECT_FALSE(isShown("tf_purchase_extras")) << "the cells are all that the purchase brings";
     tap("button_close");
     tapOnSideBar("bundle_1");
     ASSERT_EQ(topWindowName(), "bundle:1");
@@ -90,6 +92,29 @@ TEST_F(Bundles, TheStartUpPackSellsOnceAndLeaves) {
 
 // At its own end the pack's open window closes, its button leaves the side bar and the sandbox sells it no
 // more.
+// The server adds the VIP level's gems and a running purchase gift to the pack: its window says so before the
+// purchase, and the purchase brings exactly that.
+TEST_F(Bundles, ThePacksWindowTellsWhatThePurchaseBringsBeyondItsCells) {
+    server().options().specialOffers = true;
+    login(Profile::Veteran);
+    GamePopupManager::closeAll();
+    ASSERT_TRUE(player().specialOffer->getSpecialOfferById(102)) << "the purchase gift runs";
+    tapOnSideBar("bundle_1");
+    ASSERT_EQ(topWindowName(), "bundle:1");
+    EXPECT_EQ(text("reward_item$0/tf_item_amount"), "600");
+    EXPECT_EQ(text("tf_purchase_extras"),
+              "Your VIP level adds 60 gems to the pack.\nAn offer adds 150 gems and 30 Vixa (soul stone).");
+    const auto* vixa = DataStorage::hero().getById(5);
+    const int gems = player().starmoney();
+    const int stones = player().inventory->getFragmentCount(vixa);
+
+    tap("button_to_store");
+    buyInTestStore();
+    EXPECT_EQ(player().starmoney(), gems + 600 + 60 + 150);
+    EXPECT_EQ(player().inventory->getFragmentCount(vixa), stones + 40 + 30);
+    expectModelMatchesFreshLogin();
+}
+
 TEST_F(Bundles, TheStartUpPackLeavesAtItsEndWithItsWindowOpen) {
     login(Profile::New);
     ASSERT_EQ(topWindowName(), "bundle:1");

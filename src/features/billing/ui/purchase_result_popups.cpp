@@ -192,22 +192,26 @@ std::string BillingPurchaseSuccessPopupMediator::gemNote() const {
     if (_subscriptionGift > 0)
         lines.push_back(Translate::translateArgs("UI_POPUP_PURCHASE_SUCCESS_SUBSCRIPTION_GEMS",
                                                  NumberUtils::numberToString(_subscriptionGift)));
-    // What an offer put on top of the pack, told in one line.
+    if (std::string offer = offerNote(extra, offerItems()); !offer.empty())
+        lines.push_back(std::move(offer));
+    return join(lines, "\n");
+}
+
+std::string BillingPurchaseSuccessPopupMediator::offerNote(int gems, const InventoryItemList& items) {
     std::vector<std::string> added;
-    if (extra > 0)
+    if (gems > 0)
         added.push_back(Translate::translateArgs("UI_POPUP_PURCHASE_SUCCESS_OFFER_GEMS",
-                                                 NumberUtils::numberToString(extra)));
-    for (const Ref<InventoryItem>& item : offerItems())
+                                                 NumberUtils::numberToString(gems)));
+    for (const Ref<InventoryItem>& item : items)
         added.push_back(Translate::translateArgs("UI_POPUP_PURCHASE_SUCCESS_OFFER_ITEM",
                                                  NumberUtils::numberToString(item->amount()), item->name()));
-    if (!added.empty()) {
-        std::string goods = added.back();
-        if (added.size() > 1)
-            goods = Translate::translateArgs("UI_POPUP_PURCHASE_SUCCESS_OFFER_AND",
-                                             join(std::vector(added.begin(), added.end() - 1), ", "), goods);
-        lines.push_back(Translate::translateArgs("UI_POPUP_PURCHASE_SUCCESS_OFFER", goods));
-    }
-    return join(lines, "\n");
+    if (added.empty())
+        return {};
+    std::string goods = added.back();
+    if (added.size() > 1)
+        goods = Translate::translateArgs("UI_POPUP_PURCHASE_SUCCESS_OFFER_AND",
+                                         join(std::vector(added.begin(), added.end() - 1), ", "), goods);
+    return Translate::translateArgs("UI_POPUP_PURCHASE_SUCCESS_OFFER", goods);
 }
 
 InventoryItemList BillingPurchaseSuccessPopupMediator::offerItems() const {

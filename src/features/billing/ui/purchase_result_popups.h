@@ -45,6 +45,9 @@ public:
     /// Where the gems beyond the product's own came from: the VIP bonus, the subscription's gift, and the
     /// offers that the purchase used up. Empty when the product's own are all.
     std::string gemNote() const;
+    /// "An offer adds 150 gems and 30 Vixa (soul stone).": the line that tells of an offer's gems and items
+    /// on top of a pack; empty when the offer adds nothing.
+    static std::string offerNote(int gems, const InventoryItemList& items);
     /// The items that the answer holds beyond the pack's own, as an offer adds them to the purchase.
     InventoryItemList offerItems() const;
     int vipPoints() const;
