@@ -19,4 +19,14 @@ constexpr bool hasBlankAtAnEnd(std::string_view text) {
                              NAME_BLANKS.find(text.back()) != std::string_view::npos);
 }
 
+/// A character below the space, which no field of the game lets through: pasted tabs become spaces, and line
+/// breaks stay only in a field of several lines (`lineBreaks`). Sent anyway, it shows the others a text
+/// broken or blotted where the player saw none.
+constexpr bool hasControlCharacter(std::string_view text, bool lineBreaks = false) {
+    for (const char character : text)
+        if (static_cast<unsigned char>(character) < ' ' && !(lineBreaks && character == '\n'))
+            return true;
+    return false;
+}
+
 } // namespace velmora
