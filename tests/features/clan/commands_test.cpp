@@ -995,12 +995,14 @@ TEST_F(ClanCommands, AControlCharacterThatNoFieldLetsThroughIsRefusedByTheSandbo
         {"clanUpdateRoleNames", Json::object({{"roleNames", Json::object({{"officer", "Mar\nshal"}})}})},
         {"clanUpdate", Json::object({{"description", "Ring the bell\a"}})},
         {"clanUpdate", Json::object({{"news", "Muster\tat dawn"}})},
+        {"clanUpdate", Json::object({{"news", "Muster\u0085at dawn"}})},
     };
     for (const auto& [name, args] : refused)
         EXPECT_EQ(refusal(name, args), "InvalidArgument") << name << " " << args.dump();
     EXPECT_EQ(player().starmoney(), starmoney);
     expectModelMatchesFreshLogin();
-    EXPECT_EQ(refusal("clanUpdate", Json::object({{"description", "Two\nlines"}})), "");
+    EXPECT_EQ(refusal("clanUpdate", Json::object({{"description", "Two\nlines \u2014 \u00c9clair \u00a9"}})),
+              "");
 }
 
 TEST_F(ClanCommands, NoNewsIsNothingToRead) {
