@@ -246,6 +246,8 @@ std::string checkedText(Call& call, bool allowEmpty) {
     require(length <= rule["maxMessageLength"].asInt() &&
                 (allowEmpty || length >= rule["minMessageLength"].asInt()),
             "InvalidArgument", "the text is too short or too long");
+    // The chat's inputs hold one line each.
+    require(!hasControlCharacter(text), "InvalidArgument", "the text holds a control character");
     return text;
 }
 

@@ -155,6 +155,7 @@ std::string checkedTitle(Call& call, std::string_view key = "title") {
     const int length = static_cast<int>(decodeUtf8(title).size());
     require(!isAllBlank(title), "InvalidArgument", "the title is blank");
     require(!hasBlankAtAnEnd(title), "InvalidArgument", "the title begins or ends with a blank");
+    require(!hasControlCharacter(title), "InvalidArgument", "the title holds a control character");
     require(length >= clanRule(call)["minTitleLength"].asInt() &&
                 length <= clanRule(call)["maxTitleLength"].asInt(),
             "InvalidArgument", "the title is too short or too long");
@@ -177,6 +178,8 @@ std::string checkedText(Call& call, std::string_view key) {
     const std::string text = given.asString();
     require(static_cast<int>(decodeUtf8(text).size()) <= clanRule(call)["maxDescriptionLength"].asInt(),
             "InvalidArgument", concat("\"", key, "\" is too long"));
+    require(!hasControlCharacter(text, true), "InvalidArgument",
+            concat("\"", key, "\" holds a control character"));
     return text;
 }
 
@@ -511,6 +514,7 @@ Json clanUpdateRoleNames(Call& call) {
             require(given.isString(), "InvalidArgument", "a role name is a text");
             const std::string name = given.asString();
             require(!trim(name).empty(), "InvalidArgument", "a role name is blank");
+            require(!hasControlCharacter(name), "InvalidArgument", "a role name holds a control character");
             require(static_cast<int>(decodeUtf8(name).size()) <= clanRule(call)["maxTitleLength"].asInt(),
                     "InvalidArgument", "the role name is too long");
             renames = renames || names[key] != given;

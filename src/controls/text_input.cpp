@@ -1,5 +1,6 @@
 #include "controls/text_input.h"
 
+#include "base/blanks.h"
 #include "base/global.h"
 #include "base/strings.h"
 #include "controls/symbol_bounds.h"
@@ -320,7 +321,7 @@ void TextInput::onTyped(const std::string& typed) {
     if (!_isMultiline || !_lineBreaks)
         std::replace(accepted.begin(), accepted.end(), U'\n', U' ');
     std::erase_if(accepted, [&](char32_t character) {
-        return character != U'\n' && (character < U' ' || !isAllowed(character, pattern));
+        return character != U'\n' && (isControlCharacter(character) || !isAllowed(character, pattern));
     });
     if (_maxChars > 0) {
         const int room = std::max(0, _maxChars - static_cast<int>(utf8Length(_text)));

@@ -245,7 +245,8 @@ TEST_F(ControlTest, PastedLinesAndTabsKeepTheirWordsApart) {
     for (const auto& [multiline, pasted, kept] : std::vector<std::tuple<bool, std::string, std::string>>{
              {false, "one\ntwo\r\nthree\rfour\tfive", "one two three four five"},
              {true, "one\ntwo\r\nthree\rfour\tfive", "one\ntwo\nthree\nfour five"},
-             {false, "bell\a and null\x01", "bell and null"}}) {
+             {false, "bell\a and null\x01", "bell and null"},
+             {false, "delete\x7F and next line\u0085 go", "delete and next line go"}}) {
         input->setText({});
         input->setMultiline(multiline);
         Application::instance().setClipboardText(pasted);

@@ -36,6 +36,13 @@ GALLERY(clan, create) {
     make<ClanCreatePopupMediator>(player())->open();
 }
 
+// A title of blanks alone: the window says what is wrong, and what was typed stays.
+GALLERY(clan, create_blank_title) {
+    make<ClanCreatePopupMediator>(player())->open();
+    type("input_title", "    ");
+    type("input_description", "Line one\nline two ^{255 0 0}^ not red");
+}
+
 GALLERY(clan, edit_icon) {
     make<ClanEditIconPopupMediator>(player(), player().clan->clan()->icon(), true)->open();
 }

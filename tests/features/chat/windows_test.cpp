@@ -67,6 +67,9 @@ TEST_F(ChatWindows, TheSandboxChecksRightsRolesAndLimitsWhateverTheClientSends) 
         {"chatSendText", Json::object({{"chatType", "announcement"}, {"text", "Only leaders write here"}})},
         {"chatSendText", Json::object({{"chatType", "clan"}, {"text", std::string(201, 'x')}})},
         {"chatSendText", Json::object({{"chatType", "clan"}, {"text", "\n\t \r\n"}})},
+        // The chat's inputs hold one line: a forged break or escape reached every clanmate's screen.
+        {"chatSendText", Json::object({{"chatType", "clan"}, {"text", "Two\nlines"}})},
+        {"chatSendText", Json::object({{"chatType", "clan"}, {"text", "\x1b[2JWiped"}})},
         {"chatSendText", Json::object({{"chatType", "guild"}, {"text", "No such channel"}})},
         {"chatAcceptChallenge", Json::object({{"messageId", 999}, {"heroes", Json::array({1})}})},
     };

@@ -981,6 +981,30 @@ TEST_F(ClanCommands, ATitleWithABlankAtAnEndIsRefusedByTheSandboxToo) {
     expectModelMatchesFreshLogin();
 }
 
+// The clan's fields turn a pasted tab into a space, and only the description and the news keep line breaks:
+// sent anyway, a title, a role's name or a text broke or blotted every clanmate's list and window.
+TEST_F(ClanCommands, AControlCharacterThatNoFieldLetsThroughIsRefusedByTheSandbox) {
+    login();
+    arrange([](sandbox::Call& call) {
+        sandbox::enrol(sandbox::clanTitled(call, "Open Hearth"), call.player, ClanRole::CODE_LEADER);
+    });
+    const int starmoney = player().starmoney();
+    const std::pair<const char*, Json> refused[] = {
+        {"clanUpdateTitle", Json::object({{"title", "Iron\nOath"}})},
+        {"clanUpdateTitle", Json::object({{"title", "Iron\x1b[31mOath"}})},
+        {"clanUpdateRoleNames", Json::object({{"roleNames", Json::object({{"officer", "Mar\nshal"}})}})},
+        {"clanUpdate", Json::object({{"description", "Ring the bell\a"}})},
+        {"clanUpdate", Json::object({{"news", "Muster\tat dawn"}})},
+        {"clanUpdate", Json::object({{"news", "Muster\u0085at dawn"}})},
+    };
+    for (const auto& [name, args] : refused)
+        EXPECT_EQ(refusal(name, args), "InvalidArgument") << name << " " << args.dump();
+    EXPECT_EQ(player().starmoney(), starmoney);
+    expectModelMatchesFreshLogin();
+    EXPECT_EQ(refusal("clanUpdate", Json::object({{"description", "Two\nlines \u2014 \u00c9clair \u00a9"}})),
+              "");
+}
+
 TEST_F(ClanCommands, NoNewsIsNothingToRead) {
     login(Profile::Veteran);
     onServer([](sandbox::Call& call) { sandbox::ownClan(call).set("news", ""); });
