@@ -90,8 +90,6 @@ TEST_F(Bundles, TheStartUpPackSellsOnceAndLeaves) {
     expectModelMatchesFreshLogin();
 }
 
-// At its own end the pack's open window closes, its button leaves the side bar and the sandbox sells it no
-// more.
 // The server adds the VIP level's gems and a running purchase gift to the pack: its window says so before the
 // purchase, and the purchase brings exactly that.
 TEST_F(Bundles, ThePacksWindowTellsWhatThePurchaseBringsBeyondItsCells) {
@@ -115,6 +113,8 @@ TEST_F(Bundles, ThePacksWindowTellsWhatThePurchaseBringsBeyondItsCells) {
     expectModelMatchesFreshLogin();
 }
 
+// At its own end the pack's open window closes, its button leaves the side bar and the sandbox sells it no
+// more.
 TEST_F(Bundles, TheStartUpPackLeavesAtItsEndWithItsWindowOpen) {
     login(Profile::New);
     ASSERT_EQ(topWindowName(), "bundle:1");

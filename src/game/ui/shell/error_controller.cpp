@@ -50,6 +50,10 @@ Json loginErrorsRule() {
     return core().config->lib().getRuleOrDefault(LOGIN_ERRORS_KEY, Json::object());
 }
 
+std::string supportPage() {
+    return core().config->lib().getRuleOrDefault(ErrorController::SUPPORT_URL, "").asString();
+}
+
 /// The launches in a row that did not lead to a confirmed start, this one included.
 int launchCount() {
     return core().context->so().get(LOGIN_ERRORS_COUNT).asInt();
@@ -205,14 +209,6 @@ void ErrorController::onRestarted() {
 std::function<void(const Navigation&)> ErrorController::getExecutor() {
     return [](const Navigation&) { instance().callSupport(); };
 }
-
-namespace {
-
-std::string supportPage() {
-    return core().config->lib().getRuleOrDefault(ErrorController::SUPPORT_URL, "").asString();
-}
-
-} // namespace
 
 bool ErrorController::hasSupportPage() {
     return !supportPage().empty();
