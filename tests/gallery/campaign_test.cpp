@@ -68,11 +68,11 @@ GALLERY(campaign, world_map_boss) {
 // A chain quest whose mission is on the map: its panel at the bottom left, and its mark on the mission.
 ARRANGED_GALLERY(campaign, world_map_quest) {
     arrange([](sandbox::Call& call) {
-        call.player.objectAt("missions").remove(7);
+        call.player.objectAt("missions").remove(4);
         for (int quest = 201; quest <= 203; ++quest)
             call.player.objectAt("questsDone").set(quest, true);
     });
-    make<WorldMapViewMediator>(player(), WorldMapViewMediatorInitParams::createWithMission(mission(7)))
+    make<WorldMapViewMediator>(player(), WorldMapViewMediatorInitParams::createWithMission(mission(4)))
         ->open();
 }
 

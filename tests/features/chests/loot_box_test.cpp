@@ -1,4 +1,5 @@
 #include "base/game_timer.h"
+#include "display/sprite.h"
 #include "features/chests/model/loot_box.h"
 #include "features/chests/ui/three_boxes_popups.h"
 #include "game/data/data_storage.h"
@@ -60,6 +61,12 @@ TEST_F(ThreeBoxes, TheFairMarksTheFreeBoxWhichOpensFreeThenTenForGemsUntilTheFai
     tap("button_ok");
     EXPECT_EQ(topWindowName(), "loot_box_reward") << "the box is still opening";
     wait(1500);
+    // The one cell stands clear under the opened box's foot, with no band as tall as itself over the buttons.
+    const auto& place = dynamic_cast<const Sprite&>(element("placeholder_chest"));
+    ASSERT_EQ(place.numChildren(), 1) << "the box alone";
+    const Rect cell = element("reward_item/item_icon").getBounds(&stage());
+    EXPECT_GE(cell.y, place.getChildAt(0)->localToGlobal({0, 0}).y);
+    EXPECT_LT(element("tf_open_pack").getBounds(&stage()).y - cell.bottom(), cell.height);
     tap("button_ok");
 
     ASSERT_EQ(topWindowName(), "threeBoxesOneBox");

@@ -106,21 +106,20 @@ TEST_F(QuestJourney, WonMissionsFinishADailyQuestWhoseCollectionFliesAndBringsTh
     EXPECT_EQ(quests().getQuest(10001), nullptr);
     EXPECT_NE(player().experience(), experience);
 
-    // The story chain: the first mission's quest leads to the third's, which is won already, and on.
+    // The story chain: the first mission's quest leads to the second's, which is won already, and on.
     backToTown();
     tap("btn_quests");
     EXPECT_EQ(topWindowName(), "quests_normal");
     tap(row(201, "button_finish"));
     tap(row(202, "button_finish"));
-    // The third mission's quest brings the fifth team level, whose window stands over the list, and the quest
-    // of that level, ready now, goes to the list's top.
+    // The second mission's quest brings the fifth team level, whose window stands over the list, and the
+    // quest of that level, ready now, goes to the list's top.
     EXPECT_EQ(topWindowName(), "player_level_up:5");
     tap("okButton");
-    const Point middle = centerOf(listOf(concat("quest_", 101)));
-    swipe(middle, {middle.x, middle.y - 300});
-    wait(1500);
-    EXPECT_TRUE(isShown(concat("quest_", 203)));
-    EXPECT_FALSE(isShown(row(203, "button_finish")));
+    tap(row(203, "button_finish"));
+    scrollTo(concat("quest_", 204));
+    EXPECT_TRUE(isShown(concat("quest_", 204)));
+    EXPECT_FALSE(isShown(row(204, "button_finish")));
     expectModelMatchesFreshLogin();
 }
 
@@ -189,8 +188,7 @@ TEST_F(QuestJourney, AQuestToCollectItemsCountsWhatComesInNotWhatIsHeld) {
 TEST_F(QuestJourney, GoLeadsToTheMissionAndADayTimeQuestOpensWithinItsHours) {
     login();
     arrange([](sandbox::Call& call) {
-        for (int id : {1, 2})
-            call.player.objectAt("missions").set(id, Json::object({{"id", id}, {"stars", 3}}));
+        call.player.objectAt("missions").set(1, Json::object({{"id", 1}, {"stars", 3}}));
         call.player.objectAt("questsDone").set(201, true);
     });
     tap("btn_quests");

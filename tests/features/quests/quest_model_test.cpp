@@ -54,6 +54,21 @@ TEST_F(NewPlayerQuests, TheFirstMissionQuestNamesTheMissionThatTheMapPointsAt) {
     EXPECT_NE(task.find(next->name()), std::string::npos) << task;
 }
 
+// The first lesson collects the first mission's quest; the one that follows must not ask for a mission beyond
+// the one the map points at next, which the player cannot play yet.
+TEST_F(NewPlayerQuests, TheNextMissionQuestNamesTheMissionThatTheMapPointsAtOnceTheFirstIsCollected) {
+    loginArranged(Profile::New, [](sandbox::Call& call) {
+        call.player.objectAt("missions").set(1, Json::object({{"id", 1}, {"stars", 3}}));
+        call.player.objectAt("questsDone").set(201, true);
+    });
+    PlayerQuestEntry* second = player().questData->getQuest(202);
+    ASSERT_TRUE(second);
+    EXPECT_TRUE(second->available());
+    const MissionDescription* next = player().missions->getNextPlayableMission();
+    const std::string task = make<PlayerQuestValueObject>(*second, true)->taskDescription();
+    EXPECT_NE(task.find(next->name()), std::string::npos) << task;
+}
+
 TEST_F(Quests, CollectingRemovesTheQuestAndThenBringsTheNextOfItsChain) {
     const Ref<PlayerQuestEntry> awaited = quests().get(702);
     EXPECT_EQ(quests().getQuest(702), nullptr);

@@ -36,6 +36,8 @@ namespace {
 /// The reward window's box opens, then glows on from this frame each time it ends.
 constexpr int BOX_GLOW_FRAME = 207;
 constexpr double BOX_BELOW_PLACE = 70;
+/// One open's cell stands this far under the box's foot, clear of it and closer to the buttons.
+constexpr double CELL_BELOW_BOX = 50;
 /// The reward's content shows after the box has opened; until then the window stays.
 constexpr int CONTENT_DELAY_MS = 1400;
 constexpr double CONTENT_FADE_SECONDS = 0.5;
@@ -204,6 +206,9 @@ private:
         // Under the ribbon, standing where the reward comes out.
         _box->graphics()->setPosition(place.width() / 2, place.height() + BOX_BELOW_PLACE);
         place.addChild(_box->graphics());
+        const double foot = place.y() + place.height() + BOX_BELOW_PLACE;
+        if (!_reward->pack)
+            _clip->reward_item->graphics()->setY(foot + CELL_BELOW_BOX);
         // Over the dimmed stage, behind the cells and the buttons.
         if (Sprite* content = place.parent())
             content->setChildIndex(&place, _clip->bg->graphics()->parent() == content ? 1 : 0);
