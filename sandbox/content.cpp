@@ -83,13 +83,18 @@ void Content::addSplit(const Json& split) {
 
 const std::vector<Json>& Content::recordsWith(std::string_view section, std::string_view field,
                                               int value) const {
-    auto [index, made] = _indexes.try_emplace(concat(section, "/", field));
-    if (made)
+    auto bySection = _indexes.find(section);
+    if (bySection == _indexes.end())
+        bySection = _indexes.emplace(section, std::map<std::string, Index, std::less<>>()).first;
+    auto byField = bySection->second.find(field);
+    if (byField == bySection->second.end()) {
+        byField = bySection->second.emplace(field, Index()).first;
         for (const Json& record : _lib[section].items())
-            index->second[record[field].asInt()].push_back(record);
+            byField->second[record[field].asInt()].push_back(record);
+    }
     static const std::vector<Json> none;
-    const auto records = index->second.find(value);
-    return records == index->second.end() ? none : records->second;
+    const auto records = byField->second.find(value);
+    return records == byField->second.end() ? none : records->second;
 }
 
 const battle::BattleTables& Content::battleTables() const {

@@ -61,8 +61,10 @@ private:
     Json _lib;
     Json _splits = Json::array();
     /// By section and field, made at first use and dropped by a split: the sandbox looks up a hero's skills
-    /// among all of them for every power it works out.
-    mutable std::map<std::string, std::unordered_map<int, std::vector<Json>>> _indexes;
+    /// among all of them for every power it works out, and the offers of its schedule after every call, so
+    /// a lookup builds no key.
+    using Index = std::unordered_map<int, std::vector<Json>>;
+    mutable std::map<std::string, std::map<std::string, Index, std::less<>>, std::less<>> _indexes;
     /// Every battle that the sandbox fights or checks reads them; making them reads every skill.
     mutable std::unique_ptr<const battle::BattleTables> _battleTables;
 };

@@ -14,13 +14,6 @@ int titansAtStar(const Call& call, int star) {
         call.player["titans"].items(), [&](const Json& titan) { return titan["star"].asInt() >= star; }));
 }
 
-/// Some mission of the campaign is still to be won.
-bool missionToWin(const Call& call) {
-    return std::ranges::any_of(call.lib()["mission"].items(), [&](const Json& mission) {
-        return missionStars(call, mission["id"].asInt()) == 0;
-    });
-}
-
 } // namespace
 
 bool meets(const Call& call, const Json& requirements) {

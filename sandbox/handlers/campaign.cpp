@@ -232,6 +232,14 @@ int missionStars(const Call& call, int missionId) {
     return call.player["missions"][missionId]["stars"].asInt();
 }
 
+bool missionToWin(const Call& call) {
+    // The offers' schedule asks this after every call, so the player's missions are found once.
+    const Json missions = call.player["missions"];
+    return std::ranges::any_of(call.lib()["mission"].items(), [&](const Json& mission) {
+        return missions[mission["id"].asInt()]["stars"].asInt() == 0;
+    });
+}
+
 bool missionEndWon(const Call& call) {
     return call.name == "missionEnd" && !call.response.empty() && !call.response.has("error");
 }

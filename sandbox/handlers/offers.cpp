@@ -163,12 +163,14 @@ std::vector<Run> schedule(const Call& call) {
     for (const auto& [section, flag, counted] : sections(call)) {
         const bool scheduled = call.player[flag].asBool();
         for (const Json& row : call.lib()[section].items()) {
-            const Json offer = scheduledOffer(call, row);
             const Json state = call.player["specialOffers"][row["offer"].asInt()];
             const int64_t granted = codeStart(call, row, state);
-            const bool held = granted == 0 && scheduled && !meets(call, row["requirement"]);
-            if (granted == 0 && (!scheduled || (held && !state["announced"])))
+            if (granted == 0 && !scheduled)
                 continue;
+            const bool held = granted == 0 && !meets(call, row["requirement"]);
+            if (held && !state["announced"])
+                continue;
+            const Json offer = scheduledOffer(call, row);
             int64_t from = counted;
             if (granted != 0)
                 from = granted - row["from"].asInt64();
