@@ -4,6 +4,7 @@
 #include "display/render/painter.h"
 #include "display/render/renderer.h"
 #include "display/screen.h"
+#include "display/text/system_font.h"
 #include "display/text/text_block.h"
 #include "display/texture_page.h"
 #include "support/base/temp_dir.h"
@@ -259,6 +260,74 @@ TEST_F(Rendering, SystemTextDrawsLatinAndCyrillicInTheirTagsColors) {
               1.5 * make<SystemText>(SystemTextFormat{}, "г")->width());
     const Rect beyond = Rect::fromEdges(std::ceil(text->width()) + 1, 0, 200, 200);
     EXPECT_EQ(countPixels(*shown, beyond, BLACK), beyond.width * beyond.height);
+}
+
+/// How many pixels of an area are clearly coloured, neither grey nor dark.
+int countColored(const Bitmap& bitmap, const Rect& area) {
+    int count = 0;
+    for (int y = int(area.y); y < area.bottom(); ++y)
+        for (int x = int(area.x); x < area.right(); ++x) {
+            const Color color = bitmap.pixel(x, y);
+            const auto [low, high] = std::minmax({redOf(color), greenOf(color), blueOf(color)});
+            count += high > 96 && high - low > 64;
+        }
+    return count;
+}
+
+// Each character takes the first of the machine's fonts that has it, in the order that the system ranks them
+// for the game's sans-serif, except that a pictograph, or a character that asks for its picture, takes the
+// colour font first. What no font has falls to the first font's box.
+TEST(SystemFont, ChoosesTheFontOfEachCharacter) {
+    const struct {
+        char32_t character;
+        std::string family;
+    } cases[] = {
+        {U'A', "Roboto"},
+        {U'Ж', "Roboto"},
+        {U'★', "DejaVu Sans"},
+        {U'▶', "DejaVu Sans"},
+        {U'ა', "DejaVu Sans"},
+        {U'Ա', "DejaVu Sans"},
+        {U'א', "DejaVu Sans"},
+        {U'👍', "Noto Color Emoji"},
+        // A text font has a plain smiley too.
+        {U'😀', "Noto Color Emoji"},
+        {U'❤', "DejaVu Sans"},
+        {U'❤' | SystemFont::AS_PICTURE, "Noto Color Emoji"},
+        {U'A' | SystemFont::AS_PICTURE, "Roboto"},
+        {U'中', "Roboto"},
+    };
+    SystemFont& font = SystemFont::get(false, false);
+    for (const auto& [character, family] : cases)
+        EXPECT_EQ(font.familyOf(character), family) << std::hex << std::uint32_t(character);
+    std::u32string hearts = U"❤\uFE0F ❤";
+    SystemFont::markPictures(hearts);
+    EXPECT_EQ(hearts, (std::u32string{U'❤' | SystemFont::AS_PICTURE, 0xFE0F, U' ', U'❤'}));
+}
+
+// The colour font has one size of pictures, which are scaled to fill the text's line, beside letters of the
+// text's own colour.
+TEST_F(Rendering, SystemTextDrawsPictographsInTheirOwnColorsScaledToTheLine) {
+    constexpr double SIZE = 36;
+    auto* text = group.add<SystemText>(SystemTextFormat{.size = SIZE, .color = WHITE}, "Hi 👍🔥\nHi ❤️ ❤");
+    text->setPosition(4, 4);
+    const double line = text->lineHeight();
+    const auto shown = picture();
+    const double letters = make<SystemText>(SystemTextFormat{.size = SIZE}, "Hi ")->width();
+    const double pictures = make<SystemText>(SystemTextFormat{.size = SIZE}, "👍🔥")->width();
+    EXPECT_GT(pictures, 2 * SIZE);
+    EXPECT_LT(pictures, 3 * SIZE);
+    EXPECT_EQ(countColored(*shown, {0, 0, 4 + letters, 200}), 0);
+    EXPECT_GT(countColored(*shown, {4 + letters, 4, pictures, line}), 0.4 * pictures * line);
+    // The heart that asks for its picture is red; the one that does not is the text's. Nothing coloured
+    // reaches out of its line, above the text or below the fire.
+    EXPECT_EQ(countColored(*shown, {0, 0, 200, 4}), 0);
+    const double heart = make<SystemText>(SystemTextFormat{.size = SIZE}, "❤️")->width();
+    EXPECT_GT(countColored(*shown, {4 + letters, 4 + line, heart, line}), 0.3 * heart * line);
+    EXPECT_EQ(countColored(*shown, Rect::fromEdges(4 + letters + heart + 2, 4 + line, 200, 4 + 2 * line)), 0);
+    EXPECT_GT(
+        countPixels(*shown, Rect::fromEdges(4 + letters + heart + 2, 4 + line, 200, 4 + 2 * line), WHITE),
+        50);
 }
 
 class WindowRendering : public Rendering, public testing::WithParamInterface<WindowPicture> {};

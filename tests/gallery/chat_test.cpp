@@ -1,5 +1,7 @@
 #include "features/chat/model/chat_commands.h"
 #include "features/chat/model/chat_manager.h"
+#include "features/chat/model/chat_service.h"
+#include "features/chat/model/chat_types.h"
 #include "features/chat/model/chats_model.h"
 #include "features/chat/ui/chat_challenge.h"
 #include "features/chat/ui/chat_popup.h"
@@ -8,6 +10,8 @@
 #include "features/chat/ui/send_replay_popup.h"
 #include "features/clan/model/clan_rules.h"
 #include "game/core/game_core.h"
+#include "game/data/data_storage.h"
+#include "game/data/rule_storage.h"
 #include "game/player/player.h"
 #include "game/player/user_info.h"
 #include "game/server/command_manager.h"
@@ -41,6 +45,19 @@ GALLERY(chat, clan) {
 // A plain member finds no edit button on the news, and reads who may change them.
 ARRANGED_GALLERY(chat, clan_member) {
     arrange([](sandbox::Call& call) { call.player.set("clanRole", ClanRole::CODE_MEMBER); });
+    openChat(chat_type::CLAN);
+}
+
+// Pictographs in their own colours among the letters, and a script that only a fallback font of the machine
+// has.
+GALLERY(chat, pictographs) {
+    for (const char* text : {"Tower cleared at last 🎉🔥🔥",
+                             "Thanks for the titan spheres ❤️👍 see you at the war ⚔️", "გამარჯობა! 😀"}) {
+        core().chat->service().action_send(text, chat_type::CLAN);
+        // The server takes one text in a while.
+        wait(DataStorage::rule().chatRule->minTimeoutSeconds * 1000 + 1000);
+        settle();
+    }
     openChat(chat_type::CLAN);
 }
 

@@ -86,7 +86,10 @@ double SystemText::baseline() const {
 }
 
 std::u32string SystemText::characters() const {
-    return _colorTags ? parseColorTags(decodeUtf8(text()), _format.color).characters : decodeUtf8(text());
+    std::u32string characters =
+        _colorTags ? parseColorTags(decodeUtf8(text()), _format.color).characters : decodeUtf8(text());
+    SystemFont::markPictures(characters);
+    return characters;
 }
 
 double SystemText::advanceOf(char32_t character) const {
