@@ -307,7 +307,8 @@ void closeDays(Call& call, int count) {
             own.set("winningStreak", 0);
         if (next == league && league == leagueCount(call) && place == 1)
             own.set("godCount", own["godCount"].asInt() + 1);
-        if (league == QUALIFICATION)
+        // The qualifications passed: the judge welcomes back only one who has been in the leagues.
+        if (league == QUALIFICATION && next > league)
             own.set("qualCount", own["qualCount"].asInt() + 1);
         if (next != league)
             moveTo(call, next);

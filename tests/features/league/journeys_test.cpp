@@ -148,6 +148,33 @@ TEST_F(LeagueJourney, ThePresentationLeadsANewcomerToTheHubAndItsJudge) {
     expectModelMatchesFreshLogin();
 }
 
+// A day of the qualification without its fights keeps the newcomer there, and the judge goes on speaking to
+// him as to one who has never been in the leagues. Only one who passed it, and fell back, is welcomed back.
+TEST_F(LeagueJourney, TheJudgeWelcomesBackOnlyOneWhoPassedTheQualificationBefore) {
+    login();
+    reachTheLeaguesUnseen();
+    openHub();
+    clickThroughTheTour();
+    const auto endTheDay = [&](int fights) {
+        arrange([fights](sandbox::Call& call) { call.player["league"].set("fights", fights); });
+        Scheduler::instance().skip((GameTimer::ONE_DAY - serverNow() % GameTimer::ONE_DAY + 200) * 1000);
+        model().getReady();
+        settle();
+        openHub();
+    };
+    endTheDay(0);
+    EXPECT_EQ(text("name_tf"), "Qualification");
+    EXPECT_TRUE(showsText("3 more fights today"));
+    EXPECT_FALSE(showsText("Back in the Qualification?"));
+
+    endTheDay(3);
+    ASSERT_NE(text("name_tf"), "Qualification");
+    endTheDay(0);
+    ASSERT_EQ(text("name_tf"), "Qualification");
+    EXPECT_TRUE(showsText("Back in the Qualification?"));
+    expectLeagueMatchesFreshLogin(*this);
+}
+
 // The start-up dialog greets a player of the leagues' level who has never fought in them, as no other way
 // does.
 TEST_F(LeagueJourney, AVeteranWhoNeverFoughtInTheLeaguesIsGreetedByTheirPresentation) {
