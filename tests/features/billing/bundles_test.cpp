@@ -113,6 +113,27 @@ TEST_F(Bundles, ThePacksWindowTellsWhatThePurchaseBringsBeyondItsCells) {
     expectModelMatchesFreshLogin();
 }
 
+// The line follows the gift while the window stands open: an answer that ends the offer takes its sentence
+// away, and one that starts it again brings it back.
+TEST_F(Bundles, AnOpenPacksWindowTellsAgainWhenThePurchaseGiftEndsOrStarts) {
+    server().options().specialOffers = true;
+    login(Profile::Veteran);
+    GamePopupManager::closeAll();
+    tapOnSideBar("bundle_1");
+    ASSERT_EQ(topWindowName(), "bundle:1");
+    const std::string vip = "Your VIP level adds 60 gems to the pack.";
+    const std::string gift = "An offer adds 150 gems and 30 Vixa (soul stone).";
+    ASSERT_EQ(text("tf_purchase_extras"), vip + "\n" + gift);
+
+    player().specialOffer->applyUpdates({{}, {102}});
+    EXPECT_EQ(text("tf_purchase_extras"), vip);
+    Json record = Json::parse(
+        R"({"id": 102, "offerType": "nextPaymentReward", "reward": {"starmoney": 150, "fragmentHero": {"5": 30}}})");
+    record.set("endTime", serverNow() + 3600);
+    player().specialOffer->applyUpdates({{record}, {}});
+    EXPECT_EQ(text("tf_purchase_extras"), vip + "\n" + gift);
+}
+
 // At its own end the pack's open window closes, its button leaves the side bar and the sandbox sells it no
 // more.
 TEST_F(Bundles, TheStartUpPackLeavesAtItsEndWithItsWindowOpen) {

@@ -227,17 +227,36 @@ public:
     Child<ClipLabel> tf_purchase_extras{this, "tf_purchase_extras"};
     Child<BundleArrowComponent> arrows{this, "arrows"};
 
-    /// Tells what the purchase brings beyond the reward cells, or hides the line when they are all.
-    void setPurchaseExtras(const BillingPopupValueObject* billing) {
-        const std::string extras = billing ? purchaseExtras(*billing) : std::string();
-        tf_purchase_extras->setText(extras);
-        tf_purchase_extras->graphics()->setVisible(!extras.empty());
+    /// Tells what the purchase of the product brings beyond the reward cells, or hides the line when they are
+    /// all; told again while the window stands, as a gift offer starts or ends, or the VIP level changes.
+    void showPurchaseExtras(BillingPopupValueObject* billing) {
+        _extrasOf = billing;
+        Player& player = GameModel::player();
+        player.specialOffer->signal_updated.add(this, &BundlePopupClipBase::updatePurchaseExtras);
+        player.signal_update.vip_level.add(this, &BundlePopupClipBase::updatePurchaseExtras);
+        updatePurchaseExtras();
+    }
+
+    void dispose() override {
+        Player& player = GameModel::player();
+        player.specialOffer->signal_updated.removeAll(this);
+        player.signal_update.vip_level.removeAll(this);
+        PopupClipBase::dispose();
     }
 
     void setHeader(std::string text) {
         tf_header->setText(std::move(text));
         layout_vip_header->invalidate();
     }
+
+private:
+    void updatePurchaseExtras() {
+        const std::string extras = _extrasOf ? purchaseExtras(*_extrasOf) : std::string();
+        tf_purchase_extras->setText(extras);
+        tf_purchase_extras->graphics()->setVisible(!extras.empty());
+    }
+
+    Ref<BillingPopupValueObject> _extrasOf;
 };
 
 class Bundle2PopupClip : public BundlePopupClipBase {
@@ -346,7 +365,7 @@ protected:
         const InventoryItemList rewards = mediator->rewardList();
         clip->reward_item.showFirst(
             rewards.size(), [&](BundlePopupRewardClip& cell, size_t index) { cell.setData(rewards[index]); });
-        clip->setPurchaseExtras(&mediator->billing());
+        clip->showPurchaseExtras(&mediator->billing());
         fill();
         clip->arrows->setup(*mediator);
         handler_updateTimer();
@@ -478,7 +497,7 @@ private:
         _clip->reward_item.showFirst(desc.rewardList.size(), [&](BundlePopupRewardClip& cell, size_t index) {
             cell.setData(desc.rewardList[index]);
         });
-        _clip->setPurchaseExtras(desc.billing.get());
+        _clip->showPurchaseExtras(desc.billing.get());
         // The raid promo line and the arrows stay as the clip has them; this window does not use them.
         _clip->raid_promo->graphics()->setVisible(false);
         _clip->arrows->graphics()->setVisible(false);
