@@ -9,6 +9,7 @@
 #include "features/heroes/model/player_hero_entry.h"
 #include "features/heroes/model/player_skills.h"
 #include "features/shops/model/special_shop.h"
+#include "features/skins/model/skin_description.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/data/enum_storage.h"
@@ -22,6 +23,7 @@
 #include "game/ui/navigation/game_navigator.h"
 #include "game/ui/navigation/key_navigator.h"
 #include "game/ui/popups/popup_manager.h"
+#include "game/ui/tiles/item_tiles.h"
 #include "game/ui/widgets/clip_button.h"
 #include "sandbox/bundles.h"
 #include "sandbox/call.h"
@@ -310,6 +312,11 @@ TEST_F(Bundles, BuyingTheCarouselsPackClosesItAndCountsThePurchase) {
     buyInTestStore();
     EXPECT_EQ(BundleCarouselPopup::instanse(), nullptr);
     EXPECT_EQ(bundles().byId(3)->bought(), 1);
+    // The result shows the skin as the pack's window did, not the face of its hero.
+    ASSERT_EQ(topWindowName(), "billing_success");
+    const auto& goods = bound<RewardList>("reward_list");
+    ASSERT_EQ(goods.length(), 1);
+    EXPECT_EQ(goods.itemAt<Ref<InventoryItem>>(0)->item(), DataStorage::skin().getSkinById(1001));
     // The skin of the first hero, whom every player has, is worn at once.
     EXPECT_EQ(player().heroes->getById(1)->skinData().getSkinLevelByID(1001), 1);
     EXPECT_EQ(player().heroes->getById(1)->currentSkin(), 1001);

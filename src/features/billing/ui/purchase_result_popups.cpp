@@ -247,6 +247,11 @@ InventoryItemList BillingPurchaseSuccessPopupMediator::otherItems() const {
     std::erase_if(items, [&](const Ref<InventoryItem>& item) {
         return item->item() == pseudo.STARMONEY || item->item() == pseudo.VIP;
     });
+    // A pack's skin shows as the skin itself, as the pack's window showed it, not as its hero's face.
+    for (Ref<InventoryItem>& item : items)
+        if (const auto* unit = dynamic_cast<const BundleRewardHeroInventoryItem*>(item.get()))
+            if (const SkinDescription* skin = unit->bundleHeroReward()->skin)
+                item = make<InventoryFragmentItem>(skin, item->amount());
     return items;
 }
 
