@@ -29,7 +29,6 @@
 #include "game/data/level_storage.h"
 #include "game/offers/bundle_offers.h"
 #include "game/offers/hooks.h"
-#include "game/offers/next_payment.h"
 #include "game/offers/offer_library.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
@@ -68,26 +67,6 @@ ShownBundles& shownBundles() {
 std::string oldPriceOf(const BillingPopupValueObject& billing) {
     const double old = billing.cost() * 100 / (100 - BundlePopupMediator::DISCOUNT);
     return concat(NumberUtils::format(old), " ", billing.currencyCode());
-}
-
-/// What a purchase of the product brings beyond the pack's own rewards, as the server adds it: the gems of
-/// the player's VIP level and the gift of a running next-payment offer; empty when it brings no more.
-std::string purchaseExtras(const BillingPopupValueObject& billing) {
-    std::vector<std::string> lines;
-    if (const int vipBonus = billing.vipBonusStarmoney(); vipBonus > 0)
-        lines.push_back(
-            translateArgs("UI_POPUP_PURCHASE_SUCCESS_VIP_BONUS", NumberUtils::numberToString(vipBonus)));
-    const auto* gift = GameModel::player().specialOffer->getSpecialOffer<PlayerNextPaymentRewardSpecialOffer>(
-        OfferTypes::NEXT_PAYMENT_REWARD());
-    if (gift) {
-        InventoryItemList items = gift->reward().outputDisplay();
-        std::erase_if(items, [](const Ref<InventoryItem>& item) {
-            return item->item() == DataStorage::pseudo().STARMONEY;
-        });
-        lines.push_back(BillingPurchaseSuccessPopupMediator::offerNote(gift->reward().starmoney, items));
-    }
-    std::erase_if(lines, [](const std::string& line) { return line.empty(); });
-    return join(lines, "\n");
 }
 
 const PlayerBillingDescription* productOf(const Player& player, const BundleModel& bundle) {
@@ -227,20 +206,18 @@ public:
     Child<ClipLabel> tf_purchase_extras{this, "tf_purchase_extras"};
     Child<BundleArrowComponent> arrows{this, "arrows"};
 
-    /// Tells what the purchase of the product brings beyond the reward cells, or hides the line when they are
-    /// all; told again while the window stands, as a gift offer starts or ends, or the VIP level changes.
+    /// Tells what the purchase of the product brings beyond the reward cells, for as long as the window
+    /// stands.
     void showPurchaseExtras(BillingPopupValueObject* billing) {
-        _extrasOf = billing;
-        Player& player = GameModel::player();
-        player.specialOffer->signal_updated.add(this, &BundlePopupClipBase::updatePurchaseExtras);
-        player.signal_update.vip_level.add(this, &BundlePopupClipBase::updatePurchaseExtras);
-        updatePurchaseExtras();
+        if (billing)
+            _extras = make<PurchaseExtrasLine>(*tf_purchase_extras, billing);
+        else
+            tf_purchase_extras->graphics()->setVisible(false);
     }
 
     void dispose() override {
-        Player& player = GameModel::player();
-        player.specialOffer->signal_updated.removeAll(this);
-        player.signal_update.vip_level.removeAll(this);
+        if (_extras)
+            _extras->dispose();
         PopupClipBase::dispose();
     }
 
@@ -250,13 +227,7 @@ public:
     }
 
 private:
-    void updatePurchaseExtras() {
-        const std::string extras = _extrasOf ? purchaseExtras(*_extrasOf) : std::string();
-        tf_purchase_extras->setText(extras);
-        tf_purchase_extras->graphics()->setVisible(!extras.empty());
-    }
-
-    Ref<BillingPopupValueObject> _extrasOf;
+    Ref<PurchaseExtrasLine> _extras;
 };
 
 class Bundle2PopupClip : public BundlePopupClipBase {
