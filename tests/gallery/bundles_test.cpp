@@ -96,6 +96,14 @@ ARRANGED_GALLERY(bundles, skin) {
     openBundle(3);
 }
 
+// The purchase of the skin's pack shows the skin in its own frame, beside the pack's gems.
+ARRANGED_GALLERY(bundles, skin_bought) {
+    arrange(withOffers);
+    openBundle(3);
+    tap("button_to_store");
+    tap("test_store_dialog/button_buy");
+}
+
 ARRANGED_GALLERY(bundles, carousel) {
     arrange(withOffers);
     openBundle(4);
