@@ -116,6 +116,19 @@ ARRANGED_GALLERY(bundles, triple_skin) {
         WeakRef<PlayerSpecialOfferEntry>(GameModel::player().specialOffer->getSpecialOfferById(130)));
 }
 
+// A purchase gift comes with any of the skins, and is told under them.
+GALLERY(bundles, triple_skin_with_purchase_gift) {
+    arrange([](sandbox::Call& call) {
+        withOffers(call);
+        call.player.set("specialOffersScheduled", true);
+    });
+    wait(1500);
+    GamePopupManager::closeAll();
+    view().navigator->navigateTo(
+        "tripleSkinBundle", {},
+        WeakRef<PlayerSpecialOfferEntry>(GameModel::player().specialOffer->getSpecialOfferById(130)));
+}
+
 void openLootBoxShop() {
     view().navigator->navigateTo(
         "lootBoxPopUp", {},
