@@ -96,6 +96,14 @@ ARRANGED_GALLERY(bundles, skin) {
     openBundle(3);
 }
 
+// The purchase of the skin's pack shows the skin in its own frame, beside the pack's gems.
+ARRANGED_GALLERY(bundles, skin_bought) {
+    arrange(withOffers);
+    openBundle(3);
+    tap("button_to_store");
+    tap("test_store_dialog/button_buy");
+}
+
 ARRANGED_GALLERY(bundles, carousel) {
     arrange(withOffers);
     openBundle(4);
@@ -103,6 +111,19 @@ ARRANGED_GALLERY(bundles, carousel) {
 
 ARRANGED_GALLERY(bundles, triple_skin) {
     arrange(withOffers);
+    view().navigator->navigateTo(
+        "tripleSkinBundle", {},
+        WeakRef<PlayerSpecialOfferEntry>(GameModel::player().specialOffer->getSpecialOfferById(130)));
+}
+
+// A purchase gift comes with any of the skins, and is told under them.
+GALLERY(bundles, triple_skin_with_purchase_gift) {
+    arrange([](sandbox::Call& call) {
+        withOffers(call);
+        call.player.set("specialOffersScheduled", true);
+    });
+    wait(1500);
+    GamePopupManager::closeAll();
     view().navigator->navigateTo(
         "tripleSkinBundle", {},
         WeakRef<PlayerSpecialOfferEntry>(GameModel::player().specialOffer->getSpecialOfferById(130)));

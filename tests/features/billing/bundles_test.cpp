@@ -9,6 +9,7 @@
 #include "features/heroes/model/player_hero_entry.h"
 #include "features/heroes/model/player_skills.h"
 #include "features/shops/model/special_shop.h"
+#include "features/skins/model/skin_description.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/data/enum_storage.h"
@@ -22,6 +23,7 @@
 #include "game/ui/navigation/game_navigator.h"
 #include "game/ui/navigation/key_navigator.h"
 #include "game/ui/popups/popup_manager.h"
+#include "game/ui/tiles/item_tiles.h"
 #include "game/ui/widgets/clip_button.h"
 #include "sandbox/bundles.h"
 #include "sandbox/call.h"
@@ -111,6 +113,27 @@ TEST_F(Bundles, ThePacksWindowTellsWhatThePurchaseBringsBeyondItsCells) {
     EXPECT_EQ(player().starmoney(), gems + 600 + 60 + 150);
     EXPECT_EQ(player().inventory->getFragmentCount(vixa), stones + 40 + 30);
     expectModelMatchesFreshLogin();
+}
+
+// The line follows the gift while the window stands open: an answer that ends the offer takes its sentence
+// away, and one that starts it again brings it back.
+TEST_F(Bundles, AnOpenPacksWindowTellsAgainWhenThePurchaseGiftEndsOrStarts) {
+    server().options().specialOffers = true;
+    login(Profile::Veteran);
+    GamePopupManager::closeAll();
+    tapOnSideBar("bundle_1");
+    ASSERT_EQ(topWindowName(), "bundle:1");
+    const std::string vip = "Your VIP level adds 60 gems to the pack.";
+    const std::string gift = "An offer adds 150 gems and 30 Vixa (soul stone).";
+    ASSERT_EQ(text("tf_purchase_extras"), vip + "\n" + gift);
+
+    player().specialOffer->applyUpdates({{}, {102}});
+    EXPECT_EQ(text("tf_purchase_extras"), vip);
+    Json record = Json::parse(
+        R"({"id": 102, "offerType": "nextPaymentReward", "reward": {"starmoney": 150, "fragmentHero": {"5": 30}}})");
+    record.set("endTime", serverNow() + 3600);
+    player().specialOffer->applyUpdates({{record}, {}});
+    EXPECT_EQ(text("tf_purchase_extras"), vip + "\n" + gift);
 }
 
 // At its own end the pack's open window closes, its button leaves the side bar and the sandbox sells it no
@@ -289,6 +312,11 @@ TEST_F(Bundles, BuyingTheCarouselsPackClosesItAndCountsThePurchase) {
     buyInTestStore();
     EXPECT_EQ(BundleCarouselPopup::instanse(), nullptr);
     EXPECT_EQ(bundles().byId(3)->bought(), 1);
+    // The result shows the skin as the pack's window did, not the face of its hero.
+    ASSERT_EQ(topWindowName(), "billing_success");
+    const auto& goods = bound<RewardList>("reward_list");
+    ASSERT_EQ(goods.length(), 1);
+    EXPECT_EQ(goods.itemAt<Ref<InventoryItem>>(0)->item(), DataStorage::skin().getSkinById(1001));
     // The skin of the first hero, whom every player has, is worn at once.
     EXPECT_EQ(player().heroes->getById(1)->skinData().getSkinLevelByID(1001), 1);
     EXPECT_EQ(player().heroes->getById(1)->currentSkin(), 1001);

@@ -1,9 +1,13 @@
 #include "base/strings.h"
 #include "controls/label.h"
+#include "features/heroes/model/hero_description.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/offers/ui/skin_shop_view.h"
+#include "game/data/data_storage.h"
+#include "game/data/item_storages.h"
 #include "game/offers/bundle_offers.h"
 #include "game/player/player.h"
+#include "game/player/player_inventory.h"
 #include "game/ui/popups/popup_manager.h"
 #include "sandbox/server.h"
 #include "support/client/player_driver.h"
@@ -41,6 +45,25 @@ TEST_F(TripleSkinBundle, ASkinBoughtFromTheBundleTurnsItsSlotOwned) {
     EXPECT_EQ(text("renderer$1/tf_skin_owned"), "You have this skin.");
     EXPECT_FALSE(bound<Label>("renderer$1/tf_skin_owned").isTruncated());
     EXPECT_TRUE(isShown("renderer$0/button_to_store"));
+    expectModelMatchesFreshLogin();
+}
+
+// A purchase gift comes with a skin as with any purchase: the window says so before, and it arrives once.
+TEST_F(TripleSkinBundle, TheWindowTellsOfThePurchaseGiftThatComesWithASkin) {
+    server().options().specialOffers = true;
+    login(Profile::New);
+    arrange([](sandbox::Call& call) { call.player.set("level", 12); });
+    GamePopupManager::closeAll();
+    tapOnSideBar("offer_130");
+    ASSERT_EQ(topWindowName(), "tripleSkinBundle");
+    EXPECT_EQ(text("tf_purchase_extras"), "An offer adds 150 gems and 30 Vixa (soul stone).");
+    const auto* vixa = DataStorage::hero().getById(5);
+    const int gems = player().starmoney();
+
+    tap("renderer$0/button_to_store");
+    tap("test_store_dialog/button_buy");
+    EXPECT_EQ(player().starmoney(), gems + 150);
+    EXPECT_EQ(player().inventory->getFragmentCount(vixa), 30);
     expectModelMatchesFreshLogin();
 }
 

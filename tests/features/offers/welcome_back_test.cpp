@@ -52,6 +52,7 @@ TEST_F(WelcomeBack, AReturningPlayerTakesTheGiftBuysThePackAndGetsTheBonuses) {
     ASSERT_EQ(topWindowName(), "offer_welcome_back");
     EXPECT_EQ(text("tf_header"), "Welcome back, champion!");
     EXPECT_FALSE(isShown("button_close"));
+    EXPECT_FALSE(isShown("tf_purchase_extras")) << "the gift is all that it gives";
     const int gems = player().starmoney();
 
     tap("button_buy");
@@ -61,6 +62,8 @@ TEST_F(WelcomeBack, AReturningPlayerTakesTheGiftBuysThePackAndGetsTheBonuses) {
     ASSERT_EQ(topWindowName(), "offer_welcome_back");
     EXPECT_EQ(text("tf_description"), PACK_TEXT);
     EXPECT_TRUE(isShown("button_close"));
+    // The pack's tiles list its 500 gems; the window says before the purchase what the server adds to them.
+    EXPECT_EQ(text("tf_purchase_extras"), "Your VIP level adds 50 gems to the pack.");
 
     tap("button_buy");
     tap("test_store_dialog/button_buy");

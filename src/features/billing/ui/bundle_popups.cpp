@@ -29,7 +29,6 @@
 #include "game/data/level_storage.h"
 #include "game/offers/bundle_offers.h"
 #include "game/offers/hooks.h"
-#include "game/offers/next_payment.h"
 #include "game/offers/offer_library.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
@@ -68,26 +67,6 @@ ShownBundles& shownBundles() {
 std::string oldPriceOf(const BillingPopupValueObject& billing) {
     const double old = billing.cost() * 100 / (100 - BundlePopupMediator::DISCOUNT);
     return concat(NumberUtils::format(old), " ", billing.currencyCode());
-}
-
-/// What a purchase of the product brings beyond the pack's own rewards, as the server adds it: the gems of
-/// the player's VIP level and the gift of a running next-payment offer; empty when it brings no more.
-std::string purchaseExtras(const BillingPopupValueObject& billing) {
-    std::vector<std::string> lines;
-    if (const int vipBonus = billing.vipBonusStarmoney(); vipBonus > 0)
-        lines.push_back(
-            translateArgs("UI_POPUP_PURCHASE_SUCCESS_VIP_BONUS", NumberUtils::numberToString(vipBonus)));
-    const auto* gift = GameModel::player().specialOffer->getSpecialOffer<PlayerNextPaymentRewardSpecialOffer>(
-        OfferTypes::NEXT_PAYMENT_REWARD());
-    if (gift) {
-        InventoryItemList items = gift->reward().outputDisplay();
-        std::erase_if(items, [](const Ref<InventoryItem>& item) {
-            return item->item() == DataStorage::pseudo().STARMONEY;
-        });
-        lines.push_back(BillingPurchaseSuccessPopupMediator::offerNote(gift->reward().starmoney, items));
-    }
-    std::erase_if(lines, [](const std::string& line) { return line.empty(); });
-    return join(lines, "\n");
 }
 
 const PlayerBillingDescription* productOf(const Player& player, const BundleModel& bundle) {
@@ -227,17 +206,28 @@ public:
     Child<ClipLabel> tf_purchase_extras{this, "tf_purchase_extras"};
     Child<BundleArrowComponent> arrows{this, "arrows"};
 
-    /// Tells what the purchase brings beyond the reward cells, or hides the line when they are all.
-    void setPurchaseExtras(const BillingPopupValueObject* billing) {
-        const std::string extras = billing ? purchaseExtras(*billing) : std::string();
-        tf_purchase_extras->setText(extras);
-        tf_purchase_extras->graphics()->setVisible(!extras.empty());
+    /// Tells what the purchase of the product brings beyond the reward cells, for as long as the window
+    /// stands.
+    void showPurchaseExtras(BillingPopupValueObject* billing) {
+        if (billing)
+            _extras = make<PurchaseExtrasLine>(*tf_purchase_extras, billing);
+        else
+            tf_purchase_extras->graphics()->setVisible(false);
+    }
+
+    void dispose() override {
+        if (_extras)
+            _extras->dispose();
+        PopupClipBase::dispose();
     }
 
     void setHeader(std::string text) {
         tf_header->setText(std::move(text));
         layout_vip_header->invalidate();
     }
+
+private:
+    Ref<PurchaseExtrasLine> _extras;
 };
 
 class Bundle2PopupClip : public BundlePopupClipBase {
@@ -346,7 +336,7 @@ protected:
         const InventoryItemList rewards = mediator->rewardList();
         clip->reward_item.showFirst(
             rewards.size(), [&](BundlePopupRewardClip& cell, size_t index) { cell.setData(rewards[index]); });
-        clip->setPurchaseExtras(&mediator->billing());
+        clip->showPurchaseExtras(&mediator->billing());
         fill();
         clip->arrows->setup(*mediator);
         handler_updateTimer();
@@ -478,7 +468,7 @@ private:
         _clip->reward_item.showFirst(desc.rewardList.size(), [&](BundlePopupRewardClip& cell, size_t index) {
             cell.setData(desc.rewardList[index]);
         });
-        _clip->setPurchaseExtras(desc.billing.get());
+        _clip->showPurchaseExtras(desc.billing.get());
         // The raid promo line and the arrows stay as the clip has them; this window does not use them.
         _clip->raid_promo->graphics()->setVisible(false);
         _clip->arrows->graphics()->setVisible(false);

@@ -17,7 +17,11 @@
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
 #include "game/data/level_storage.h"
+#include "game/offers/next_payment.h"
+#include "game/offers/offer_library.h"
+#include "game/offers/player_offers.h"
 #include "game/player/game_model.h"
+#include "game/player/player.h"
 #include "game/ui/popups/popup.h"
 #include "game/ui/tiles/item_tiles.h"
 #include "game/ui/widgets/clip_layout.h"
@@ -247,6 +251,11 @@ InventoryItemList BillingPurchaseSuccessPopupMediator::otherItems() const {
     std::erase_if(items, [&](const Ref<InventoryItem>& item) {
         return item->item() == pseudo.STARMONEY || item->item() == pseudo.VIP;
     });
+    // A pack's skin shows as the skin itself, as the pack's window showed it, not as its hero's face.
+    for (Ref<InventoryItem>& item : items)
+        if (const auto* unit = dynamic_cast<const BundleRewardHeroInventoryItem*>(item.get()))
+            if (const SkinDescription* skin = unit->bundleHeroReward()->skin)
+                item = make<InventoryFragmentItem>(skin, item->amount());
     return items;
 }
 
@@ -270,6 +279,47 @@ int BillingPurchaseSuccessPopupMediator::progressbarMinValue() const {
 int BillingPurchaseSuccessPopupMediator::progressbarMaxValue() const {
     const VIPLevel* next = player.vipLevel()->nextLevel;
     return next ? next->exp : player.vipLevel()->exp;
+}
+
+PurchaseExtrasLine::PurchaseExtrasLine(ClipLabel& label, Ref<BillingPopupValueObject> product)
+    : _label(&label), _product(std::move(product)) {
+    Player& player = GameModel::player();
+    player.specialOffer->signal_updated.add(this, &PurchaseExtrasLine::update);
+    player.signal_update.vip_level.add(this, &PurchaseExtrasLine::update);
+    update();
+}
+
+void PurchaseExtrasLine::dispose() {
+    Player& player = GameModel::player();
+    player.specialOffer->signal_updated.removeAll(this);
+    player.signal_update.vip_level.removeAll(this);
+    Object::dispose();
+}
+
+std::string PurchaseExtrasLine::textFor(const BillingPopupValueObject& product) {
+    std::vector<std::string> lines;
+    if (const int vipBonus = product.vipBonusStarmoney(); vipBonus > 0)
+        lines.push_back(Translate::translateArgs("UI_POPUP_PURCHASE_SUCCESS_VIP_BONUS",
+                                                 NumberUtils::numberToString(vipBonus)));
+    const auto* gift = GameModel::player().specialOffer->getSpecialOffer<PlayerNextPaymentRewardSpecialOffer>(
+        OfferTypes::NEXT_PAYMENT_REWARD());
+    if (gift) {
+        InventoryItemList items = gift->reward().outputDisplay();
+        std::erase_if(items, [](const Ref<InventoryItem>& item) {
+            return item->item() == DataStorage::pseudo().STARMONEY;
+        });
+        if (std::string offer =
+                BillingPurchaseSuccessPopupMediator::offerNote(gift->reward().starmoney, items);
+            !offer.empty())
+            lines.push_back(std::move(offer));
+    }
+    return join(lines, "\n");
+}
+
+void PurchaseExtrasLine::update() {
+    const std::string text = textFor(*_product);
+    _label->setText(text);
+    _label->graphics()->setVisible(!text.empty());
 }
 
 } // namespace velmora

@@ -7,6 +7,7 @@ namespace velmora {
 
 class BillingBuyCommandBase;
 class BillingPopupValueObject;
+class ClipLabel;
 
 /// What a purchase from the bank brought: the gems, the VIP points and the way to the next VIP level, and
 /// whatever else a pack held.
@@ -62,6 +63,24 @@ private:
     RewardData _reward;
     int _vipBonus = 0;
     int _subscriptionGift = 0;
+};
+
+/// The line of a window that sells a product, under its rewards: what the purchase brings beyond them, as the
+/// server adds it (the gems of the player's VIP level, the gift of a running next-payment offer), in the
+/// result window's words; hidden when the rewards are all. Told again as such an offer starts or ends, or the
+/// VIP level changes, while the window stands.
+class PurchaseExtrasLine : public Object {
+public:
+    PurchaseExtrasLine(ClipLabel& label, Ref<BillingPopupValueObject> product);
+    void dispose() override;
+
+private:
+    /// What the line says for the product now; empty when it brings no more than its reward.
+    static std::string textFor(const BillingPopupValueObject& product);
+    void update();
+
+    Ref<ClipLabel> _label;
+    Ref<BillingPopupValueObject> _product;
 };
 
 } // namespace velmora

@@ -9,6 +9,7 @@
 #include "features/billing/model/billings_manager.h"
 #include "features/billing/model/player_billing_data.h"
 #include "features/billing/model/store.h"
+#include "features/billing/ui/purchase_result_popups.h"
 #include "features/heroes/model/hero_description.h"
 #include "features/offers/ui/skin_shop_view.h"
 #include "game/core/game_core.h"
@@ -94,6 +95,7 @@ public:
     Child<ClipLabel> tf_label_timer{this, "tf_label_timer"};
     Child<ClipLabel> tf_timer{this, "tf_timer"};
     Children<TripleSkinBundlePopupRendererClip> renderer{this, "renderer"};
+    Child<ClipLabel> tf_purchase_extras{this, "tf_purchase_extras"};
 };
 
 /// The skins of a triple skin bundle, each with its own purchase.
@@ -132,6 +134,7 @@ private:
                                   action_buy(*held);
                           }});
         });
+        showPurchaseExtras(entries);
         clip->tf_label_timer->setText(translate("UI_POPUP_BUNDLE_TIMER"));
         clip->tf_header->setText(translate(offer.titleLocale()));
         GameTimer::instance().oneSecTimer.add(this, &TripleSkinBundlePopup::updateTimer);
@@ -145,12 +148,24 @@ private:
         clip->tf_timer->setText(offer->timerStringDHorHMS());
     }
 
+    /// A skin brings no gems for the VIP level to add to, but a running purchase gift comes with any of them.
+    void showPurchaseExtras(const std::vector<Ref<TripleSkinBundleValueObject>>& entries) {
+        const auto sold = std::ranges::find_if(entries, [](const auto& entry) { return entry->billingVO(); });
+        if (sold != entries.end())
+            _extras = make<PurchaseExtrasLine>(*clip->tf_purchase_extras, (*sold)->billingVO());
+        else
+            clip->tf_purchase_extras->graphics()->setVisible(false);
+    }
+
     void dispose() override {
         GameTimer::instance().oneSecTimer.removeAll(this);
+        if (_extras)
+            _extras->dispose();
         AssetPopup::dispose();
     }
 
     WeakRef<PlayerSpecialOfferTripleSkinBundle> _offer;
+    Ref<PurchaseExtrasLine> _extras;
 };
 
 /// The first active offer of the group whose entry is a triple skin bundle.

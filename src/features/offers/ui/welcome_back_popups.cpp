@@ -10,6 +10,7 @@
 #include "features/billing/model/player_billing_data.h"
 #include "features/billing/model/store.h"
 #include "features/billing/ui/bundle_reward_popup.h"
+#include "features/billing/ui/purchase_result_popups.h"
 #include "features/billing/ui/vip_popups.h"
 #include "features/chests/ui/chest_popup_mediator.h"
 #include "game/assets/asset_storage.h"
@@ -80,6 +81,7 @@ public:
     Child<ClipLayout> items_container{this, "items_container", ClipLayout::horizontalCentered(0, item)};
     Children<GuiClipScale9Image> ribbon{this, "ribbon"};
     Child<GuiAnimation> animation_highlight{this, "animation_highlight"};
+    Child<ClipLabel> tf_purchase_extras{this, "tf_purchase_extras"};
 };
 
 /// Two stages: the free reward, claimed with the one button, then the store product, bought with it.
@@ -92,6 +94,12 @@ public:
         offer.signal_removed.add(this, &OfferWelcomeBackPopup::close);
         offer.signal_freeRewardFarmed.add(this, &OfferWelcomeBackPopup::showFreeReward);
         core().billing->model()->billingsAvailableUpdate.add(this, &OfferWelcomeBackPopup::onStoreChanged);
+    }
+
+    void dispose() override {
+        if (_extras)
+            _extras->dispose();
+        AsyncPopupBase::dispose();
     }
 
     void action_buy() {
@@ -139,6 +147,18 @@ private:
         }
         for (size_t index = 0; index < _clip->ribbon.size(); ++index)
             _clip->ribbon[index]->graphics()->setVisible(index + 1 == rewards->size());
+        showPurchaseExtras(sale ? offer.billing() : nullptr);
+    }
+
+    /// The product's line under its rewards, while the sale stands; the free reward is all that it shows.
+    void showPurchaseExtras(BillingPopupValueObject* product) {
+        if (_extras)
+            _extras->dispose();
+        _extras = nullptr;
+        if (product)
+            _extras = make<PurchaseExtrasLine>(*_clip->tf_purchase_extras, product);
+        else
+            _clip->tf_purchase_extras->graphics()->setVisible(false);
     }
 
     // The sale's description carries the price, which the store tells later: until then the screen waits. A
@@ -183,6 +203,7 @@ private:
     WeakRef<PlayerSpecialOfferWelcomeBack> _offer;
     Ref<OfferWelcomeBackPopupClip> _clip;
     Ref<CommandOfferFarmReward> _claim;
+    Ref<PurchaseExtrasLine> _extras;
 };
 
 class ClipLabelInContainer : public GuiClipNestedContainer {
