@@ -182,7 +182,7 @@ std::vector<Json> questsDue(const Call& call) {
     };
     addChainHeads(call, questsOfKind(call, "normal"), "chain", isChainOpen, due);
     // An event's quests come all at once, for as long as it runs. Whether it runs is asked once for all of
-    // them: a seasonal event asks the offers' schedule, which is worked out anew at each question.
+    // them: a seasonal event asks the offers' schedule.
     std::map<int, bool> running;
     const auto isEventRunning = [&](const Json& eventId) {
         const auto [known, added] = running.try_emplace(eventId.asInt());
