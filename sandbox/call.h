@@ -3,8 +3,11 @@
 #include "base/json.h"
 #include "base/strings.h"
 
+#include <any>
 #include <array>
+#include <map>
 #include <optional>
+#include <typeindex>
 
 namespace velmora::sandbox {
 
@@ -155,9 +158,20 @@ public:
 
     Batch& batch() const { return _batch; }
 
+    /// What a feature keeps for the rest of the call, one of each type, made at first use: such as what it
+    /// works out of the player's document that many ask again. The feature tells whether it still holds.
+    template <class Memo>
+    Memo& memo() const {
+        std::any& kept = _memos[std::type_index(typeid(Memo))];
+        if (!kept.has_value())
+            kept.emplace<Memo>();
+        return std::any_cast<Memo&>(kept);
+    }
+
 private:
     Batch& _batch;
     Json _extras = Json::object();
+    mutable std::map<std::type_index, std::any> _memos;
 };
 
 /// The members of a user's document that other players may see.

@@ -68,8 +68,8 @@ Run rolledOn(const Call& call, Run run, int64_t every) {
     return run;
 }
 
-/// The offer that a row of a schedule names. The schedule is worked out at every question, after every call,
-/// so the offers are found through the content's index rather than by a walk through them all.
+/// The offer that a row of a schedule names. The schedule is worked out after every call, so the offers are
+/// found through the content's index rather than by a walk through them all.
 Json scheduledOffer(const Call& call, const Json& row) {
     const std::vector<Json>& offers =
         call.batch().server.content().recordsWith("specialOffer", "id", row["offer"].asInt());
@@ -158,7 +158,7 @@ int64_t endAfterRaidStage(const Call& call, const Json& offer, int64_t end) {
 /// meets it, so that a new player is not met by deals for buildings still closed to them, and counts from
 /// then: a player who reaches a deal's level late still meets the whole of it. An offer that the client has
 /// heard of but whose requirement no longer holds comes as held, to be ended.
-std::vector<Run> schedule(const Call& call) {
+std::vector<Run> workOutSchedule(const Call& call) {
     std::vector<Run> runs;
     for (const auto& [section, flag, counted] : sections(call)) {
         const bool scheduled = call.player[flag].asBool();
@@ -186,6 +186,33 @@ std::vector<Run> schedule(const Call& call) {
             }
         }
     }
+    return runs;
+}
+
+/// The schedule as the call last worked it out, and what from: it follows from the player's document, the
+/// static data and the time alone, and the time of a call stands still.
+struct KeptSchedule {
+    std::optional<std::vector<Run>> runs;
+    uint32_t mark = 0;
+    size_t splits = 0;
+    std::string user;
+};
+
+/// The schedule, worked out again only once the player's document or the static data has changed: every hook
+/// after a call asks it, as do the quests of a seasonal event and the bank for each bundle.
+std::vector<Run> schedule(const Call& call) {
+    KeptSchedule& kept = call.memo<KeptSchedule>();
+    const size_t splits = call.content().splits().size();
+    const uint32_t mark = jsonChangeMark();
+    // While no value at all has changed since the mark, the walk through the document is spared; after a
+    // walk that finds it as it was, the mark moves up to now.
+    if (kept.runs && kept.splits == splits && kept.user == call.userId() &&
+        (mark == kept.mark || !changedSince(call.player, kept.mark))) {
+        kept.mark = mark;
+        return *kept.runs;
+    }
+    std::vector<Run> runs = workOutSchedule(call);
+    kept = {runs, mark, splits, call.userId()};
     return runs;
 }
 

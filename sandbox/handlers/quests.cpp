@@ -28,7 +28,7 @@ constexpr int CLIENT_DELAY = 6;
 
 template <class Test>
 int countUnits(const Json& units, Test passes) {
-    return static_cast<int>(filtered(units.items(), passes).size());
+    return static_cast<int>(std::ranges::count_if(units.items(), passes));
 }
 
 /// The kinds of notification that the player has chosen to be told of. A desktop sends no push token, so the
@@ -54,7 +54,7 @@ int stateValue(const Call& call, const Json& function) {
     const std::string name = function["name"].asString();
     const Json args = function["args"];
     const auto reaches = [&](const char* key) {
-        return [&, key](const Json& unit) { return unit[key].asInt() >= args[key].asInt(); };
+        return [key, least = args[key].asInt()](const Json& unit) { return unit[key].asInt() >= least; };
     };
     if (name == "teamLevel")
         return teamLevel(call);
@@ -182,7 +182,7 @@ std::vector<Json> questsDue(const Call& call) {
     };
     addChainHeads(call, questsOfKind(call, "normal"), "chain", isChainOpen, due);
     // An event's quests come all at once, for as long as it runs. Whether it runs is asked once for all of
-    // them: a seasonal event asks the offers' schedule, which is worked out anew at each question.
+    // them: a seasonal event asks the offers' schedule.
     std::map<int, bool> running;
     const auto isEventRunning = [&](const Json& eventId) {
         const auto [known, added] = running.try_emplace(eventId.asInt());
@@ -197,6 +197,13 @@ std::vector<Json> questsDue(const Call& call) {
     for (const Json& quest : adventureQuestsDue(call))
         due.push_back(quest);
     return due;
+}
+
+/// Whether the record held of the quest says what its record would now. After most calls most quests stand
+/// as they were, so their records are not made anew only to be compared.
+bool stillHolds(const Json& held, const Json& quest, int progress, int state) {
+    return held.size() == 3 && held["id"] == quest["id"] && held["progress"] == progress &&
+           held["state"] == state;
 }
 
 struct QuestChanges {
@@ -223,9 +230,9 @@ QuestChanges catchUp(Call& call) {
         if (before && condition["eventFunc"])
             progress = before["progress"].asInt() + occurrences(call, condition["eventFunc"]);
         const int state = progress >= condition["amount"].asInt() ? CAN_BE_FARMED : AVAILABLE;
-        const Json record = Json::object({{"id", quest["id"]}, {"progress", progress}, {"state", state}});
-        if (record == before)
+        if (stillHolds(before, quest, progress, state))
             continue;
+        const Json record = Json::object({{"id", quest["id"]}, {"progress", progress}, {"state", state}});
         held.set(quest["id"].asInt(), record);
         (before ? changes.changed : changes.given).push(record.clone());
     }

@@ -28,6 +28,7 @@
 #include "game/server/command.h"
 #include "game/server/command_manager.h"
 #include "game/ui/game_view.h"
+#include "sandbox/offers.h"
 #include "sandbox/registry.h"
 #include "support/client/client_fixture.h"
 #include "support/client/player_driver.h"
@@ -182,6 +183,25 @@ TEST_F(Offers, TheCountdownLeavesThePortalOnceTheWholeCampaignIsWon) {
     restart();
     EXPECT_FALSE(offers().getSpecialOfferById(TIMER));
     EXPECT_TRUE(offers().getSpecialOfferById(SIMPLE));
+}
+
+// The hooks after a call ask the schedule again and again, and some change the player's document between two
+// questions: each question answers by the document as it stands then, whatever the change and however deep.
+TEST_F(Offers, WithinOneCallTheScheduleFollowsEachChangeToThePlayersDocument) {
+    loginAtAnyOffersLevel();
+    onServer([](sandbox::Call& call) {
+        EXPECT_TRUE(sandbox::offerRunning(call, TIMER));
+        for (const Json& mission : call.lib()["mission"].items())
+            call.player.objectAt("missions").objectAt(mission["id"].asInt()).set("stars", 3);
+        EXPECT_FALSE(sandbox::offerRunning(call, TIMER)) << "a mission's stars, deep in the document";
+
+        EXPECT_TRUE(sandbox::offerRunning(call, SIMPLE));
+        call.player.set("level", 9);
+        EXPECT_FALSE(sandbox::offerRunning(call, SIMPLE)) << "a member at the top";
+
+        sandbox::startOffer(call, SIMPLE);
+        EXPECT_TRUE(sandbox::offerRunning(call, SIMPLE)) << "the offer's own state, as a code starts it";
+    });
 }
 
 TEST_F(Offers, AScheduledOfferArrivesWithin30SecondsOfItsStartAndEndsWithItsTime) {
