@@ -163,6 +163,37 @@ bool lacksEnemies(const Json& dungeon) {
     return enemies.empty() || std::ranges::any_of(enemies.items(), &Json::empty);
 }
 
+/// Whether one of the party still stands who may fight one of the floor's enemy teams: a unit of the floor's
+/// kind, and for a titans' team one of its attacker element unless any may fight it.
+bool anyoneMayFight(const Call& call, const Json& dungeon) {
+    const int number = dungeon["floorNumber"].asInt();
+    const Json desc = floorDescription(call, number);
+    const bool heroes = kindOf(desc) == "hero";
+    const Json states = dungeon["states"][heroes ? "heroes" : "titans"];
+    for (const std::string& id : call.player[heroes ? "heroes" : "titans"].keys()) {
+        if (states[id]["isDead"].asBool())
+            continue;
+        for (int team = 1; team <= teamCount(desc); ++team) {
+            const std::string attacker = attackerOf(desc, number, team);
+            if (heroes || attacker == "neutral" || elementOf(call, std::stoi(id)) == attacker)
+                return true;
+        }
+    }
+    return false;
+}
+
+/// A party of which no one who may fight its floor still stands could never go on: a newcomer's two first
+/// titans, fallen on their first floor, kept him out of the dungeon for good. Its fallen get up again.
+void raiseFallenIfNoneMayFight(const Call& call, Json dungeon) {
+    if (anyoneMayFight(call, dungeon))
+        return;
+    const bool heroes = isHeroFloor(call, dungeon["floorNumber"].asInt());
+    Json states = dungeon.objectAt("states").objectAt(heroes ? "heroes" : "titans");
+    for (const std::string& id : states.keys())
+        if (states[id]["isDead"].asBool())
+            states.remove(id);
+}
+
 /// The player's dungeon. A new party comes in by the gate of floor 1 and fights first on the floor above.
 Json dungeonOf(Call& call) {
     Json dungeon = call.player.objectAt("dungeon");
@@ -174,6 +205,7 @@ Json dungeonOf(Call& call) {
             .set("maxFloorPassed", first - 1);
     if (lacksEnemies(dungeon))
         dungeon.set("enemies", drawEnemies(call, dungeon["floorNumber"].asInt()));
+    raiseFallenIfNoneMayFight(call, dungeon);
     return dungeon;
 }
 
@@ -185,6 +217,7 @@ void enterFloor(Call& call, Json dungeon, int number) {
         .set("maxFloorReached", std::max(dungeon["maxFloorReached"].asInt(), number))
         .set("floorState", "open")
         .set("enemies", drawEnemies(call, number));
+    raiseFallenIfNoneMayFight(call, dungeon);
 }
 
 /// The floor as the client reads it: its state, its element and its enemy teams.
@@ -338,6 +371,7 @@ Json dungeonEndBattle(Call& call) {
     require(verdict.record["typeId"].asInt() == number && dungeon["floorState"].asString("open") == "open",
             "NotAvailable", "another floor is being fought");
     dungeon.objectAt("states").objectAt(heroes ? "heroes" : "titans").merge(endStates(call, verdict));
+    raiseFallenIfNoneMayFight(call, dungeon);
     Json answer = Json::object({{"states", partyStates(dungeon)}});
     if (!verdict.win)
         return answer;

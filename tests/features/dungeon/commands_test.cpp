@@ -233,6 +233,48 @@ TEST_F(DungeonCommands, ANewcomersTitansAndHeroesWinTheFirstFloorsOfTheirKind) {
     }
 }
 
+// A newcomer whose two titans fall on their first floor has no one left to fight it, and the next lever lies
+// above it: they get up again, at once after the lost battle, and at the next look for a party fallen before.
+TEST_F(DungeonCommands, APartyWithNoOneLeftToFightItsFloorGetsUpAgain) {
+    arrange([](sandbox::Call& call) {
+        Json titans = Json::object();
+        for (int id : {4000, 4010})
+            titans.set(id, sandbox::makeUnit(call, id));
+        call.player.set("titans", titans);
+        call.player.remove("dungeon");
+    });
+    restart();
+    readDungeon();
+    ASSERT_EQ(dungeon().floor().value(), 2);
+    arrange([](sandbox::Call& call) {
+        Json strong = Json::array();
+        for (int id : {4001, 4002, 4003})
+            strong.push(Json::object({{"id", id}, {"level", 60}, {"star", 6}, {"color", 1}}));
+        call.player["dungeon"].set("enemies", Json::array({strong}));
+    });
+    readDungeon();
+    const std::vector<Ref<UnitEntry>> titans{player().titans->getById(4000), player().titans->getById(4010)};
+    EXPECT_FALSE(winsCurrentFloor(titans, *DataStorage::battleConfig().titan()));
+    for (int id : {4000, 4010}) {
+        const TowerHeroState* state = dungeon().teamState_titans->getHeroState(id);
+        EXPECT_TRUE(!state || !state->isDead) << "titan " << id << " stands again after the lost battle";
+    }
+    EXPECT_EQ(dungeon().floor().value(), 2);
+    EXPECT_FALSE(complete(commands().dungeonStartBattle(titans, 1))->error());
+
+    arrange([](sandbox::Call& call) {
+        Json fallen = call.player["dungeon"].objectAt("states").objectAt("titans");
+        for (const char* id : {"4000", "4010"})
+            fallen.set(id, Json::object({{"hp", 0}, {"energy", 0}, {"isDead", true}, {"maxHp", 1000}}));
+    });
+    readDungeon();
+    for (int id : {4000, 4010}) {
+        const TowerHeroState* state = dungeon().teamState_titans->getHeroState(id);
+        EXPECT_TRUE(!state || !state->isDead) << "titan " << id << " stands again at the next look";
+    }
+    expectModelMatchesFreshLogin();
+}
+
 // A save that fails gives the lever back, and the next floor change is a walk again.
 TEST_F(DungeonCommands, AFailedSaveGivesTheLeverBack) {
     arrange([](sandbox::Call& call) {
