@@ -278,5 +278,30 @@ TEST_F(ShownBattle, TextsThatLandTogetherOverAFigureStandApartAsTheyRise) {
     }
 }
 
+// A blow that strikes two neighbours, one in each row, twice: the front one's numbers climbed into the back
+// one's and covered them.
+TEST_F(ShownBattle, TextsOverNeighboursStandApartAsTheyRise) {
+    const Ref<BattleThread> thread = show(roster.battleRecord({1, 2}, {{3, 4}}));
+    waitUntil([&] { return scene().canBattle(); });
+    const Sprite& container = *scene().textController->container;
+    std::vector<Ref<DisplayObject>> texts;
+    for (int frame = 0; frame < 90 && (texts.empty() || texts.back()->parent()); ++frame) {
+        if (frame == 0 || frame == 10)
+            for (const int id : {3, 4}) {
+                scene().textController->show(*thread->objects()->getEnemyHeroByHeroId(id)->view, "24 816!",
+                                             0xFFD23C, 1.45);
+                texts.push_back(container.getChildAt(container.numChildren() - 1));
+            }
+        frames(1);
+        if (frame == 20)
+            savePicture("battle_scene_texts_over_neighbours");
+        for (std::size_t i = 0; i < texts.size(); ++i)
+            for (std::size_t j = i + 1; j < texts.size(); ++j)
+                if (texts[i]->parent() && texts[j]->parent())
+                    EXPECT_FALSE(texts[i]->getBounds(&stage()).intersects(texts[j]->getBounds(&stage())))
+                        << "texts " << i << " and " << j << " in frame " << frame;
+    }
+}
+
 } // namespace
 } // namespace velmora::test

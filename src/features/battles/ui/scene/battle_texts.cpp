@@ -10,7 +10,8 @@
 #include "game/assets/rsx_asset_storage.h"
 #include "game/ui/screen_data.h"
 
-#include <map>
+#include <algorithm>
+#include <ranges>
 
 namespace velmora {
 namespace {
@@ -35,15 +36,15 @@ void BattleTextAnimationController::show(const HeroView& over, std::string text,
                                   .color = color};
     BitmapText* view = container->add<BitmapText>(format, std::move(text));
     view->alignPivot();
-    const double height = view->textSize().y;
+    const Point atRest = view->textSize();
     view->setScale(0);
 
     // A tall figure, such as a raid's boss, has its head near the top of the screen: its texts start low
     // enough to rise below the clock and the boss's bar.
     const double headroom = -HeroView::hpTextSpawnPosition.y * over.position.scale;
     const Point start{over.position.x + randomBetween(-8, 8),
-                      std::max(over.position.y - headroom, ceiling() + RISE + height)};
-    _floaters.push_back({view, &over, start, -over.direction() * randomBetween(8, 24), height});
+                      std::max(over.position.y - headroom, ceiling() + RISE + atRest.y)};
+    _floaters.push_back({view, start, -over.direction() * randomBetween(8, 24), atRest});
 }
 
 double BattleTextAnimationController::ceiling() const {
@@ -60,27 +61,35 @@ void BattleTextAnimationController::advanceTime(double seconds, double realSecon
     _bannerLeft -= realSeconds;
     // Measured each frame, since the camera moves and zooms under the texts.
     const double top = ceiling();
-    // The newest text over a figure rises freely; each older one keeps above the one after it, at the size
-    // that one is drawn at now, as a text pops up larger than it rests.
-    std::map<const HeroView*, double> roofs;
-    for (auto floater = _floaters.rbegin(); floater != _floaters.rend(); ++floater) {
-        floater->age += seconds;
-        const double way = floater->age / LIFETIME;
-        const double scale = 1 + 0.5 * std::max(0.0, 1 - floater->age / POP_TIME);
-        const double half = floater->height * scale / 2 + GAP / 2;
-        Point at = floater->start + Point{floater->drift * way, -RISE * way - floater->lift};
-        if (const auto roof = roofs.find(floater->owner); roof != roofs.end() && at.y + half > roof->second) {
-            floater->lift += at.y + half - roof->second;
-            at.y = roof->second - half;
+    std::vector<Placed> placed;
+    placed.reserve(_floaters.size());
+    // Newest first, so that of texts shown together over a figure the newest stands lowest.
+    for (Floater& floater : std::views::reverse(_floaters)) {
+        floater.age += seconds;
+        // A text pops up larger than it rests, and is kept apart at the size it is drawn at now.
+        const double scale = 1 + 0.5 * std::max(0.0, 1 - floater.age / POP_TIME);
+        const Point size = floater.size * scale + Point{GAP, GAP};
+        const double way = floater.age / LIFETIME;
+        const Point at = floater.start + Point{floater.drift * way, -RISE * way - floater.lift};
+        placed.push_back({&floater, {at.x - size.x / 2, at.y - size.y / 2, size.x, size.y}, scale});
+    }
+    // From the lowest up, each text keeps above those under it that it would touch, whichever figure they
+    // are over: the newest over a figure rises freely, and a figure's numbers that climb into its neighbour's
+    // push those up, rather than cover them.
+    std::ranges::stable_sort(placed, std::greater{}, [](const Placed& text) { return text.box.bottom(); });
+    for (auto text = placed.begin(); text != placed.end(); ++text) {
+        const double natural = text->box.y;
+        for (bool moved = true; moved;) {
+            moved = false;
+            for (auto below = placed.begin(); below != text; ++below)
+                if (const double above = below->box.y - text->box.height;
+                    above < text->box.y && below->box.intersects(text->box)) {
+                    text->box.y = above;
+                    moved = true;
+                }
         }
-        roofs[floater->owner] = at.y - half;
-        // One pushed too high by the texts under it fades, as one pushed up against the top does, rather
-        // than pile up there.
-        if (floater->start.y - at.y + half > HIGHEST || at.y < top + floater->height)
-            floater->age = std::max(floater->age, LIFETIME - FADE_TIME / 2);
-        floater->view->setPosition(at.x, std::max(at.y, top + floater->height));
-        floater->view->setScale(scale);
-        floater->view->setAlpha((LIFETIME - floater->age) / FADE_TIME);
+        text->floater->lift += natural - text->box.y;
+        place(*text, top);
     }
     std::erase_if(_floaters, [](const Floater& floater) {
         if (floater.age < LIFETIME)
@@ -88,6 +97,18 @@ void BattleTextAnimationController::advanceTime(double seconds, double realSecon
         floater.view->removeFromParent(true);
         return true;
     });
+}
+
+void BattleTextAnimationController::place(const Placed& text, double top) {
+    Floater& floater = *text.floater;
+    const Point at = text.box.center();
+    // One pushed too high by the texts under it fades, as one pushed up against the top does, rather than
+    // pile up there.
+    if (floater.start.y - text.box.y > HIGHEST || at.y < top + floater.size.y)
+        floater.age = std::max(floater.age, LIFETIME - FADE_TIME / 2);
+    floater.view->setPosition(at.x, std::max(at.y, top + floater.size.y));
+    floater.view->setScale(text.scale);
+    floater.view->setAlpha((LIFETIME - floater.age) / FADE_TIME);
 }
 
 void BattleTextAnimationController::dispose() {

@@ -12,7 +12,8 @@ class BattleTextAnimationController : public Object {
 public:
     const Ref<Sprite> container = make<Sprite>();
 
-    /// Pushes the earlier texts over that figure up, instead of covering them.
+    /// Pushes up the earlier texts over that figure, and those over its neighbours that it would touch,
+    /// instead of covering them.
     void show(const HeroView& over, std::string text, Color color, double size = 1);
     /// A skill's banner stands across the top of the screen: the texts keep below it while it is shown.
     void keepBelowBanner();
@@ -27,15 +28,21 @@ private:
 
     struct Floater {
         Ref<DisplayObject> view;
-        const HeroView* owner;
         Point start;
         double drift;
         /// At rest, when its pop is over.
-        double height;
+        Point size;
         double age = 0;
-        /// How far newer texts have pushed it up.
+        /// How far the texts under it have pushed it up.
         double lift = 0;
     };
+    /// Where a text stands in this frame, and how large.
+    struct Placed {
+        Floater* floater;
+        Rect box;
+        double scale;
+    };
+    void place(const Placed& text, double top);
 
     std::vector<Floater> _floaters;
     /// How long a skill's banner is still shown.
