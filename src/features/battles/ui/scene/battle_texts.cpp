@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <ranges>
+#include <span>
 
 namespace velmora {
 namespace {
@@ -20,13 +21,21 @@ constexpr double LIFETIME = 1.35;
 constexpr double POP_TIME = 0.22;
 constexpr double FADE_TIME = 0.35;
 constexpr double RISE = 46;
-/// How far above its start a text may be pushed by the newer ones under it.
+/// How far above its start a text may be pushed by the texts under it.
 constexpr double HIGHEST = 125;
 /// Between two texts of a stack.
 constexpr double GAP = 2;
 constexpr int FONT_SIZE = 25;
 /// The design's height of the clock and the boss's bar along the top of the screen.
 constexpr double TOP_CLEARANCE = 64;
+/// Less overlap than this is rounding, left by setting two texts edge to edge.
+constexpr double TOUCH = 1e-6;
+
+/// How far two boxes overlap across and upwards; not above 0 along an axis where they do not.
+Point overlapOf(const Rect& a, const Rect& b) {
+    return {std::min(a.right(), b.right()) - std::max(a.x, b.x),
+            std::min(a.bottom(), b.bottom()) - std::max(a.y, b.y)};
+}
 
 } // namespace
 
@@ -53,6 +62,12 @@ double BattleTextAnimationController::ceiling() const {
     return container->globalToLocal({0, area.dy + clearance * area.scale}).y;
 }
 
+std::pair<double, double> BattleTextAnimationController::sides() const {
+    const ScreenArea& area = screenData().appArea();
+    return {container->globalToLocal({static_cast<double>(area.dx), 0}).x,
+            container->globalToLocal({static_cast<double>(area.dx + area.width), 0}).x};
+}
+
 void BattleTextAnimationController::keepBelowBanner() {
     _bannerLeft = IBattleHud::ULT_TITLE_SECONDS;
 }
@@ -61,6 +76,7 @@ void BattleTextAnimationController::advanceTime(double seconds, double realSecon
     _bannerLeft -= realSeconds;
     // Measured each frame, since the camera moves and zooms under the texts.
     const double top = ceiling();
+    const auto [left, right] = sides();
     std::vector<Placed> placed;
     placed.reserve(_floaters.size());
     // Newest first, so that of texts shown together over a figure the newest stands lowest.
@@ -70,25 +86,19 @@ void BattleTextAnimationController::advanceTime(double seconds, double realSecon
         const double scale = 1 + 0.5 * std::max(0.0, 1 - floater.age / POP_TIME);
         const Point size = floater.size * scale + Point{GAP, GAP};
         const double way = floater.age / LIFETIME;
-        const Point at = floater.start + Point{floater.drift * way, -RISE * way - floater.lift};
+        Point at = floater.start + Point{floater.drift * way + floater.shift, -RISE * way - floater.lift};
+        at.x = std::max(left + size.x / 2, std::min(at.x, right - size.x / 2));
         placed.push_back({&floater, {at.x - size.x / 2, at.y - size.y / 2, size.x, size.y}, scale});
     }
-    // From the lowest up, each text keeps above those under it that it would touch, whichever figure they
-    // are over: the newest over a figure rises freely, and a figure's numbers that climb into its neighbour's
-    // push those up, rather than cover them.
+    // From the lowest up, each text keeps clear of those under it, whichever figure they are over: the newest
+    // over a figure rises freely, and a figure's numbers that climb into its neighbour's push those up rather
+    // than cover them.
     std::ranges::stable_sort(placed, std::greater{}, [](const Placed& text) { return text.box.bottom(); });
     for (auto text = placed.begin(); text != placed.end(); ++text) {
-        const double natural = text->box.y;
-        for (bool moved = true; moved;) {
-            moved = false;
-            for (auto below = placed.begin(); below != text; ++below)
-                if (const double above = below->box.y - text->box.height;
-                    above < text->box.y && below->box.intersects(text->box)) {
-                    text->box.y = above;
-                    moved = true;
-                }
-        }
-        text->floater->lift += natural - text->box.y;
+        const Point natural = text->box.topLeft();
+        keepClear(*text, {placed.begin(), text}, left, right);
+        text->floater->lift += natural.y - text->box.y;
+        text->floater->shift += text->box.x - natural.x;
         place(*text, top);
     }
     std::erase_if(_floaters, [](const Floater& floater) {
@@ -97,6 +107,30 @@ void BattleTextAnimationController::advanceTime(double seconds, double realSecon
         floater.view->removeFromParent(true);
         return true;
     });
+}
+
+void BattleTextAnimationController::keepClear(Placed& text, std::span<const Placed> under, double left,
+                                              double right) {
+    bool steppedAside = false;
+    for (auto below = under.begin(); below != under.end();) {
+        const Point overlap = overlapOf(text.box, below->box);
+        if (overlap.x <= TOUCH || overlap.y <= TOUCH) {
+            ++below;
+            continue;
+        }
+        // Less across than upwards, as the wide numbers over two figures of a row meet at their ends: a step
+        // aside, once, and never off the screen.
+        const double aside =
+            text.box.x + (text.box.center().x < below->box.center().x ? -overlap.x : overlap.x);
+        if (!steppedAside && overlap.x < overlap.y && aside >= left && aside + text.box.width <= right) {
+            text.box.x = aside;
+            steppedAside = true;
+        } else {
+            text.box.y = below->box.y - text.box.height;
+        }
+        // The move may have brought it onto one that it cleared before.
+        below = under.begin();
+    }
 }
 
 void BattleTextAnimationController::place(const Placed& text, double top) {

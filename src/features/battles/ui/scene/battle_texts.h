@@ -3,6 +3,8 @@
 #include "display/color.h"
 #include "display/sprite.h"
 
+#include <span>
+
 namespace velmora {
 
 class HeroView;
@@ -25,6 +27,9 @@ private:
     /// The highest that a text may rise, in the container's units: below the clock and the boss's bar, and
     /// below a skill's banner while there is one.
     double ceiling() const;
+    /// The screen's left and right edges, in the container's units: a figure near one has its texts kept
+    /// whole inside.
+    std::pair<double, double> sides() const;
 
     struct Floater {
         Ref<DisplayObject> view;
@@ -33,8 +38,9 @@ private:
         /// At rest, when its pop is over.
         Point size;
         double age = 0;
-        /// How far the texts under it have pushed it up.
+        /// How far the texts under it have pushed it up, and aside.
         double lift = 0;
+        double shift = 0;
     };
     /// Where a text stands in this frame, and how large.
     struct Placed {
@@ -42,6 +48,8 @@ private:
         Rect box;
         double scale;
     };
+    /// Moves the text up off those under it, or once aside; `left` and `right` are the screen's sides.
+    static void keepClear(Placed& text, std::span<const Placed> under, double left, double right);
     void place(const Placed& text, double top);
 
     std::vector<Floater> _floaters;
