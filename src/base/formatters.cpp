@@ -112,6 +112,14 @@ std::string DDMMYYYY(int64_t timestamp) {
     return localTime(timestamp, "%d-%m-%Y");
 }
 
+std::string DDMMYYYY_HHMMSS(int64_t timestamp) {
+    return localTime(timestamp, "%d-%m-%Y %H:%M:%S");
+}
+
+std::string DDMMYY(int64_t timestamp) {
+    return localTime(timestamp, "%d-%m-%y");
+}
+
 } // namespace DateFormatter
 
 namespace NumberUtils {

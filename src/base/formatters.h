@@ -50,11 +50,16 @@ std::string timeStampToDateStr(int64_t timestamp);
 
 } // namespace TimeFormatter
 
-/// Unix seconds as the device's local time.
+/// Unix seconds as the device's local time: every window that writes a date or a clock time in that form
+/// takes it from here.
 namespace DateFormatter {
 std::string HHMM(int64_t timestamp);
 std::string HHMMSS(int64_t timestamp);
 std::string DDMMYYYY(int64_t timestamp);
+/// "07-03-2019 09:05:30".
+std::string DDMMYYYY_HHMMSS(int64_t timestamp);
+/// The short date of a chat message: "07-03-19".
+std::string DDMMYY(int64_t timestamp);
 } // namespace DateFormatter
 
 namespace NumberUtils {

@@ -237,6 +237,12 @@ TEST(Formatters, GiveTheirTexts) {
              {DateFormatter::HHMM(1551949530), "09:05"},
              {DateFormatter::HHMMSS(1551949530), "09:05:30"},
              {DateFormatter::DDMMYYYY(1551949530), "07-03-2019"},
+             {DateFormatter::DDMMYYYY_HHMMSS(1551949530), "07-03-2019 09:05:30"},
+             {DateFormatter::DDMMYY(1551949530), "07-03-19"},
+             // The first second of 2000: no field loses its leading zero.
+             {DateFormatter::DDMMYYYY_HHMMSS(946684800), "01-01-2000 00:00:00"},
+             {DateFormatter::DDMMYY(946684800), "01-01-00"},
+             {timeStampToDateStr(946684800), "1.01.2000"},
              {NumberUtils::format(999.999), "1 000,00"},
              {NumberUtils::format(-123456), "-123 456"},
              {NumberUtils::numberToString(1234567), "1 234 567"},

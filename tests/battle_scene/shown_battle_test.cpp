@@ -52,6 +52,17 @@ protected:
     const Roster roster;
 };
 
+/// Each of the texts still shown stands clear of the others.
+void expectApart(const std::vector<Ref<DisplayObject>>& texts, int frame) {
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        for (std::size_t j = i + 1; j < texts.size(); ++j)
+            if (texts[i]->parent() && texts[j]->parent())
+                EXPECT_FALSE(texts[i]
+                                 ->getBounds(&StageDriver::stage())
+                                 .intersects(texts[j]->getBounds(&StageDriver::stage())))
+                    << "texts " << i << " and " << j << " in frame " << frame;
+}
+
 class EveryUnit : public ShownBattle, public testing::WithParamInterface<int> {};
 
 TEST_P(EveryUnit, FightsOnScreenAsItDoesHeadless) {
@@ -275,6 +286,58 @@ TEST_F(ShownBattle, TextsThatLandTogetherOverAFigureStandApartAsTheyRise) {
         for (std::size_t i = 1; i < texts.size(); ++i)
             EXPECT_FALSE(texts[i]->getBounds(&stage()).intersects(texts[i - 1]->getBounds(&stage())))
                 << "texts " << i - 1 << " and " << i << " in frame " << frame;
+    }
+}
+
+// A blow that strikes two neighbours, one in each row, twice: the front one's numbers climbed into the back
+// one's and covered them.
+TEST_F(ShownBattle, TextsOverNeighboursStandApartAsTheyRise) {
+    const Ref<BattleThread> thread = show(roster.battleRecord({1, 2}, {{3, 4}}));
+    waitUntil([&] { return scene().canBattle(); });
+    const Sprite& container = *scene().textController->container;
+    std::vector<Ref<DisplayObject>> texts;
+    for (int frame = 0; frame < 90 && (texts.empty() || texts.back()->parent()); ++frame) {
+        if (frame == 0 || frame == 10)
+            for (const int id : {3, 4}) {
+                scene().textController->show(*thread->objects()->getEnemyHeroByHeroId(id)->view, "24 816!",
+                                             0xFFD23C, 1.45);
+                texts.push_back(container.getChildAt(container.numChildren() - 1));
+            }
+        frames(1);
+        if (frame == 20)
+            savePicture("battle_scene_texts_over_neighbours");
+        expectApart(texts, frame);
+    }
+}
+
+// A blow that strikes a whole team at once: the wide numbers over two figures of a row met at their ends as
+// they popped up, and the stack that they made pushed the highest ones up so far that they faded at once.
+// The last figure's number ran off the screen.
+TEST_F(ShownBattle, EveryNumberOfABlowOnAWholeTeamIsReadApart) {
+    const std::vector<int> team{1, 2, 3, 4, 5};
+    const Ref<BattleThread> thread = show(roster.battleRecord(team, {team}));
+    waitUntil([&] { return scene().canBattle(); });
+    const Sprite& container = *scene().textController->container;
+    std::vector<Ref<DisplayObject>> texts;
+    for (const int id : team) {
+        scene().textController->show(*thread->objects()->getEnemyHeroByHeroId(id)->view, "24 816!", 0xFFD23C,
+                                     1.45);
+        texts.push_back(container.getChildAt(container.numChildren() - 1));
+    }
+    // Half a second, before the first of them begins to fade.
+    for (int frame = 0; frame < 30; ++frame) {
+        frames(1);
+        if (frame == 6)
+            savePicture("battle_scene_texts_over_a_team");
+        expectApart(texts, frame);
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            SCOPED_TRACE(concat("text ", i, " in frame ", frame));
+            EXPECT_EQ(texts[i]->alpha(), 1);
+            // The figure at the end of the row stands near the screen's edge.
+            const Rect bounds = texts[i]->getBounds(&stage());
+            EXPECT_GE(bounds.x, 0);
+            EXPECT_LE(bounds.right(), stage().stageWidth());
+        }
     }
 }
 

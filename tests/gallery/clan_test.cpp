@@ -73,6 +73,17 @@ GALLERY(clan, info_members_alone) {
     tapText("Members");
 }
 
+// A plain member, who may change no one's place: the rows have no buttons.
+ARRANGED_GALLERY(clan, info_members_member) {
+    arrange([](sandbox::Call& call) {
+        sandbox::dismissFromClan(call, sandbox::ownClan(call), call.userId(), "1");
+        sandbox::enrol(sandbox::clanTitled(call, "Open Hearth"), call.player, ClanRole::CODE_MEMBER);
+    });
+    make<ClanInfoPopupMediator>(player())->open();
+    rest();
+    tapText("Members");
+}
+
 GALLERY(clan, info_settings) {
     make<ClanInfoPopupMediator>(player())->open();
     rest();

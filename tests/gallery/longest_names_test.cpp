@@ -2,6 +2,7 @@
 #include "features/arena/ui/grand_popup_mediator.h"
 #include "features/chat/model/chat_types.h"
 #include "features/chat/ui/chat_popup.h"
+#include "features/clan/model/clan_rules.h"
 #include "features/clan/ui/clan_info_popup.h"
 #include "features/clan/ui/clan_search_popup.h"
 #include "features/league/ui/league_windows.h"
@@ -53,6 +54,17 @@ ARRANGED_GALLERY(longest, clan_ratings) {
 
 ARRANGED_GALLERY(longest, clan_members) {
     arrange(longestNames);
+    make<ClanInfoPopupMediator>(player())->open();
+    rest();
+    tapText("Members");
+}
+
+// A plain member's rows, which spread their columns over the room of the buttons.
+ARRANGED_GALLERY(longest, clan_members_member) {
+    arrange([](sandbox::Call& call) {
+        longestNames(call);
+        call.player.set("clanRole", ClanRole::CODE_MEMBER);
+    });
     make<ClanInfoPopupMediator>(player())->open();
     rest();
     tapText("Members");

@@ -303,6 +303,28 @@ TEST_F(ClanWindows, TheMembersPageSaysWhatThePlayersRoleMayNotDo) {
     }
 }
 
+// A plain member's rows have no buttons, and their columns stood where the leader's do, before an empty
+// right half of the row: they spread over the buttons' room instead, until a role gives him someone to
+// manage.
+TEST_F(ClanWindows, APlainMembersRowsSpreadTheirColumnsOverTheButtonsRoom) {
+    login(Profile::Veteran);
+    openTheClanPage("Members");
+    const double buttonsStart = find("button_role")->getBounds(nullptr).x;
+    GamePopupManager::closeAll();
+    rest();
+
+    arrange([](sandbox::Call& call) { call.player.set("clanRole", ClanRole::CODE_MEMBER); });
+    openTheClanPage("Members");
+    EXPECT_EQ(find("button_role"), nullptr);
+    EXPECT_GT(find("tf_activity")->getBounds(nullptr).right(), buttonsStart);
+
+    // Made an officer with the page open, he finds the buttons for the members below him.
+    takeClanRole(ClanRole::CODE_OFFICER);
+    rest();
+    EXPECT_NE(find("button_dismiss"), nullptr);
+    EXPECT_LT(find("tf_activity")->getBounds(nullptr).right(), buttonsStart);
+}
+
 // The clan's gifts are the leader's to send; a member is told that they wait and who sends them.
 TEST_F(ClanWindows, TheClansGiftsAreSentByTheLeaderAndAwaitedByAMember) {
     constexpr const char* WAITING = "Gifts waiting: 2. The leader sends them to the most active members.";

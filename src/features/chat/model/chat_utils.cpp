@@ -34,9 +34,7 @@ std::tm localTime(int64_t seconds) {
 namespace chat_dates {
 
 std::string messageTime(int64_t seconds) {
-    const std::tm local = localTime(seconds);
-    char text[32];
-    return std::string(text, std::strftime(text, sizeof text, "%H:%M   %d-%m-%y", &local));
+    return concat(DateFormatter::HHMM(seconds), "   ", DateFormatter::DDMMYY(seconds));
 }
 
 int utcOffsetMinutes(int64_t seconds) {

@@ -10,7 +10,7 @@ namespace velmora {
 class ChatModel;
 class UserInfo;
 
-/// The chat's own form of the device's clock; its other dates and times are `DateFormatter`'s.
+/// The chat's own form of the device's clock, of `DateFormatter`'s parts.
 namespace chat_dates {
 /// "HH:mm", three blanks, "dd-MM-yy": the time of a shown message.
 std::string messageTime(int64_t seconds);

@@ -119,8 +119,8 @@ void ChatContentServer::onBanUntilChange() {
     if (utils.isBanned(*_chatModel)) {
         const int64_t end = Scheduler::instance().unixTimeMs() / 1000 +
                             static_cast<int64_t>(utils.getBanTime(*_chatModel).value_or(0));
-        const std::string until = concat(DateFormatter::DDMMYYYY(end), " ", DateFormatter::HHMMSS(end));
-        setPrompt(translateArgs("UI_DIALOG_CHAT_INPUT_MESSAGE_PROMPT_BANNED", until));
+        setPrompt(
+            translateArgs("UI_DIALOG_CHAT_INPUT_MESSAGE_PROMPT_BANNED", DateFormatter::DDMMYYYY_HHMMSS(end)));
         setInputEnabled(false);
     } else if (GameModel::player().teamLevel() >= level) {
         setPrompt(translate("UI_DIALOG_CHAT_INPUT_MESSAGE_PROMPT"));

@@ -47,8 +47,7 @@ std::string localHour(int utcHour) {
     const int offsetMinutes = chat_dates::utcOffsetMinutes(serverNow());
     const int minutes = ((utcHour * 60 - offsetMinutes) % (24 * 60) + 24 * 60) % (24 * 60);
     // As the clock of the chat's messages reads: "04:00", not "4:00".
-    return concat(minutes / 60 < 10 ? "0" : "", minutes / 60, ":", minutes % 60 < 10 ? "0" : "",
-                  minutes % 60);
+    return TimeFormatter::toStringHM(minutes * 60);
 }
 
 /// Support answers only within its hours, UTC; a rule without hours has none.

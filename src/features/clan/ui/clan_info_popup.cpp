@@ -138,18 +138,23 @@ public:
     static constexpr std::string_view EVENT_BAR = "ClanMember.EVENT_BAR";
     static constexpr std::string_view EVENT_PROFILE = "ClanMember.EVENT_PROFILE";
 
-    explicit ClanMemberManageRow(ClanInfoPopupMediator* mediator)
-        : _mediator(mediator), _clip(popupTheme().create<ClanMemberRowClip>("clan_member_row_manage")) {
+    /// Without buttons, for a player who may change no one's place, the columns spread over the row.
+    ClanMemberManageRow(ClanInfoPopupMediator* mediator, bool managing)
+        : _mediator(mediator),
+          _clip(popupTheme().create<ClanMemberRowClip>(managing ? "clan_member_row_manage"
+                                                                : "clan_member_row_wide")) {
         // The name opens the member's card; the buttons beside it keep their own clicks.
         DisplayObject& name = *_clip->tf_name->graphics();
         name.setUseHandCursor(true);
         TouchClickController::attachTo(name).onClick.add(this, [this] { dispatchDataEvent(EVENT_PROFILE); });
-        _clip->button_role->initialize(translate("UI_CLAN_INFO_ROLE"),
-                                       {this, [this] { dispatchDataEvent(EVENT_ROLE); }});
-        _clip->button_dismiss->initialize(translate("UI_CLAN_INFO_DISMISS"),
-                                          {this, [this] { dispatchDataEvent(EVENT_DISMISS); }});
-        _clip->button_bar->initialize(translate("UI_CLAN_INFO_BLACK_LIST"),
-                                      {this, [this] { dispatchDataEvent(EVENT_BAR); }});
+        if (managing) {
+            _clip->button_role->initialize(translate("UI_CLAN_INFO_ROLE"),
+                                           {this, [this] { dispatchDataEvent(EVENT_ROLE); }});
+            _clip->button_dismiss->initialize(translate("UI_CLAN_INFO_DISMISS"),
+                                              {this, [this] { dispatchDataEvent(EVENT_DISMISS); }});
+            _clip->button_bar->initialize(translate("UI_CLAN_INFO_BLACK_LIST"),
+                                          {this, [this] { dispatchDataEvent(EVENT_BAR); }});
+        }
         addChild(_clip->graphics());
     }
 
@@ -160,6 +165,8 @@ private:
         // The player finds himself among the others at a glance.
         if (_mediator && _mediator->isPlayer(member))
             _clip->tf_name->setText(translateArgs("UI_CLAN_INFO_YOU", member.nickname()));
+        if (!_clip->button_role)
+            return;
         showIf(*_clip->button_role, _mediator && _mediator->canChangeRoleOf(member));
         showIf(*_clip->button_dismiss, _mediator && _mediator->canDismiss(member));
         showIf(*_clip->button_bar, _mediator && _mediator->canDismiss(member));
@@ -209,7 +216,6 @@ private:
         // In the middle, as the barred players' list keeps them: a clan too small to need the bar leaves its
         // track empty on neither side alone.
         list.setLayout(Layout::vertical(4).aligned(HAlign::Center));
-        list.setItemRenderer<ClanMemberManageRow>(mediator.get());
         using Entry = Ref<ClanMemberListValueObject>;
         list.onItemEvent<Entry>(ClanMemberManageRow::EVENT_ROLE, this,
                                 [this](const Entry& entry) { mediator->action_changeRole(entry->member); });
@@ -318,6 +324,11 @@ private:
     }
 
     void updateMembers(const ClanPrivateInfoValueObject& clan, const ClanRole* role) {
+        // A promotion or a newcomer can give the player someone to manage, and a demotion take that away.
+        if (const bool managing = mediator->managesAnyone(); managing != _managing) {
+            _managing = managing;
+            _members->members->list->setItemRenderer<ClanMemberManageRow>(mediator.get(), managing);
+        }
         _memberList->setItems(mediator->members());
         // A founder alone has nobody to manage; the page says how others come to join.
         const bool alone = clan.membersCount() == 1;
@@ -367,6 +378,7 @@ private:
     Ref<ListCollection<Ref<ClanMemberListValueObject>>> _memberList =
         make<ListCollection<Ref<ClanMemberListValueObject>>>();
     int _minLevel = 1;
+    std::optional<bool> _managing;
 };
 
 class ClanChangeRolePopupClip : public PopupClipBase {
@@ -541,6 +553,12 @@ bool ClanInfoPopupMediator::canChangeRoleOf(const ClanMemberValueObject& member)
 bool ClanInfoPopupMediator::canDismiss(const ClanMemberValueObject& member) const {
     return role() && role()->permission_dismiss_member && !isPlayer(member) &&
            rank(member.clanRoleDesc()) < rank(role());
+}
+
+bool ClanInfoPopupMediator::managesAnyone() const {
+    return clan() && std::ranges::any_of(clan()->members(), [this](const Ref<ClanMemberValueObject>& member) {
+               return canChangeRoleOf(*member) || canDismiss(*member);
+           });
 }
 
 std::vector<Ref<ClanMemberListValueObject>> ClanInfoPopupMediator::members() const {

@@ -29,6 +29,8 @@ public:
     /// What the player may do to that member.
     bool canChangeRoleOf(const ClanMemberValueObject& member) const;
     bool canDismiss(const ClanMemberValueObject& member) const;
+    /// Whether the player may do either to any member: the rows keep room for the buttons only then.
+    bool managesAnyone() const;
     /// The members, the most active first.
     std::vector<Ref<class ClanMemberListValueObject>> members() const;
     /// "hh:mm:ss" to the day's reset of the activity.
