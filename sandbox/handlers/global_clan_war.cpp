@@ -193,13 +193,19 @@ Json sideAtStart(Call& call, const Json& clan) {
     return side;
 }
 
-/// The sample's enemy, on another server: a clan of the player's own may carry its title too. It is looked
-/// for after every call of a member, so the database picks out the clans of its title.
-Json enemyClan(Call& call) {
-    for (const Json& clan : call.documentsWhere("clan", "title", ENEMY_TITLE))
-        if (takesPart(clan) && clan["serverId"] != call.player["serverId"])
-            return clan;
+/// The sample's enemy of a clan that takes part, on another server than the clan's: a clan of that server
+/// may carry its title too. It is looked for after every call of a member, so the database picks out the
+/// clans of its title.
+Json enemyClan(Call& call, const Json& clan) {
+    for (const Json& enemy : call.documentsWhere("clan", "title", ENEMY_TITLE))
+        if (takesPart(enemy) && enemy["serverId"] != clan["serverId"])
+            return enemy;
     return {};
+}
+
+/// The enemy that a war pairs with the clan that it was made for, which comes first.
+Json enemyInWar(Call& call, const Json& war) {
+    return call.document("clan", war["clans"][1].asString());
 }
 
 void playDueAttacks(Call& call, Json war);
@@ -296,19 +302,14 @@ void payEndedWar(Call& call, const Json& clan) {
     }
 }
 
-/// Matches the player's clan with its enemy for the day once the war's hour has come.
-Json currentWar(Call& call, const Json& clan) {
-    settleLateAttacks(call, clan);
-    payEndedWar(call, clan);
-    Json war = warDocument(call, clan);
-    if (war.hasValue() || !warRuns(call))
-        return war;
-    Json enemy = enemyClan(call);
+/// The clan meets its enemy in the war that starts then, which lasts to the end of its day.
+Json startWar(Call& call, const Json& clan, int64_t start) {
+    Json enemy = enemyClan(call, clan);
     if (!enemy.hasValue())
         return {};
     const int id = call.nextId("globalClanWar");
-    war = call.document("globalClanWar", toText(id));
-    war.set("id", id).set("start", todayWarStart(call, RULE)).set("end", dayStart(call.now) + DAY);
+    Json war = call.document("globalClanWar", toText(id));
+    war.set("id", id).set("start", start).set("end", dayStart(start) + DAY);
     war.set("clans", Json::array({clan["id"], enemy["id"]})).set("rivalAttacks", 0);
     for (const Json& side : {clan, enemy})
         war.objectAt("sides").set(side["id"].asString(), sideAtStart(call, side));
@@ -321,6 +322,48 @@ Json currentWar(Call& call, const Json& clan) {
     globalState(clan).set("lastWar", globalState(clan)["war"].clone()).set("war", id);
     war.set("log", Json::array());
     return war;
+}
+
+/// The first day whose war the clan has still to hold: the day after its last war, else the day it began to
+/// take part on. None for a clan that took part before the sandbox kept that day and has had no war since.
+std::optional<int64_t> firstDayToHold(Call& call, const Json& clan) {
+    if (const Json id = globalState(clan)["war"]; id.hasValue())
+        if (const Json last = call.document("globalClanWar", id.asString()); last["start"].hasValue())
+            return dayStart(last["start"].asInt64()) + DAY;
+    if (const Json since = globalState(clan)["since"]; since.hasValue())
+        return dayStart(since.asInt64());
+    return std::nullopt;
+}
+
+/// A day's war is fought whether or not anybody called that day: the days that have ended since the clan's
+/// last war are held now, each as it would have been, the enemy's attacks of the whole day fought and its
+/// members paid. The history tells no older day, so none before it is held.
+void holdEndedDays(Call& call, const Json& clan) {
+    const std::optional<int64_t> first = firstDayToHold(call, clan);
+    if (!first)
+        return;
+    const int64_t startHour = rule(call)["startHour"].asInt() * HOUR;
+    for (int64_t day = std::max(*first, dayStart(call.now) - int64_t{HISTORY_DAYS} * DAY);
+         day < dayStart(call.now); day += DAY)
+        if (startWar(call, clan, day + startHour).hasValue())
+            payEndedWar(call, clan);
+}
+
+/// Brings the clan's past wars up to the clock: the attacks whose time is up settled, the days ended held and
+/// paid.
+void holdPastWars(Call& call, const Json& clan) {
+    settleLateAttacks(call, clan);
+    payEndedWar(call, clan);
+    holdEndedDays(call, clan);
+}
+
+/// The clan's war under way, matched with its enemy for the day once the war's hour has come.
+Json currentWar(Call& call, const Json& clan) {
+    holdPastWars(call, clan);
+    Json war = warDocument(call, clan);
+    if (war.hasValue() || !warRuns(call))
+        return war;
+    return startWar(call, clan, todayWarStart(call, RULE));
 }
 
 /// A slot as the client reads it, with its teams' units at the health they are left with.
@@ -424,6 +467,8 @@ struct Outcome {
     bool hero;
     int points;
     Json battles;
+    /// Whether both clans hear of it: an attack of a day held after its end has no window left to move.
+    bool told = true;
 };
 
 /// Files an attack that is over in the war's log, and tells both clans how the slot stands.
@@ -446,8 +491,9 @@ void fileOutcome(Call& call, Json war, const Outcome& outcome) {
                                     {"arePointsMax", allTaken(defending, KIND)},
                                     {"points", attacking["points"]},
                                     {"state", clientSlot(outcome.slotId, entry)}});
-    pushToBoth(call, call.document("clan", toText(outcome.attackingClanId)),
-               call.document("clan", toText(theirs)), "globalClanWarEndBattle", body);
+    if (outcome.told)
+        pushToBoth(call, call.document("clan", toText(outcome.attackingClanId)),
+                   call.document("clan", toText(theirs)), "globalClanWarEndBattle", body);
 }
 
 /// Settles an attacker's attack: its slot stands or falls, the points go to the attacking side, both clans
@@ -529,23 +575,26 @@ void rivalAttack(Call& call, Json war, const Json& enemy, const std::string& att
     for (const int index : won)
         entry["beaten"].set(index, true);
     spendTry(attacking, attackerId);
-    pushToBoth(call, enemy, call.document("clan", toText(defendingId)), "globalClanWarAttack",
-               Json::object({{"defenceClanId", defendingId},
-                             {"attackerTries", attacking["tries"][attackerId].asInt()},
-                             {"attackerId", attackerId},
-                             {"slot", slot["id"]}}));
+    const bool told = war["end"].asInt64() > call.now;
+    if (told)
+        pushToBoth(call, enemy, call.document("clan", toText(defendingId)), "globalClanWarAttack",
+                   Json::object({{"defenceClanId", defendingId},
+                                 {"attackerTries", attacking["tries"][attackerId].asInt()},
+                                 {"attackerId", attackerId},
+                                 {"slot", slot["id"]}}));
     // As the player's do, the points come with each team beaten, whose share of the slot stays taken.
     const int slotPoints = static_cast<int>(won.size()) * POINTS_PER_TEAM;
     attacking.set("points", attacking["points"].asInt() + slotPoints);
     entry.set("pointsFarmed",
               std::min(entry["pointsFarmed"].asInt() + slotPoints, entry["totalPoints"].asInt()));
     const int bonus = takeIfBeaten(call, attacking, defending, slotId, attackerId);
-    fileOutcome(call, war,
-                {enemyId, attackerId, slotId, std::string_view(kind) == "hero", slotPoints + bonus, battles});
+    fileOutcome(
+        call, war,
+        {enemyId, attackerId, slotId, std::string_view(kind) == "hero", slotPoints + bonus, battles, told});
 }
 
 void playDueAttacks(Call& call, Json war) {
-    const Json enemy = enemyClan(call);
+    const Json enemy = enemyInWar(call, war);
     if (!enemy.hasValue() || enemy["guardsmen"].empty())
         return;
     const std::vector<std::string> fighters = enemy["guardsmen"].asStrings();
@@ -918,7 +967,7 @@ Json otherClanCard(Call& call, const TourneyClan& other) {
 
 Json tourneyClans(Call& call, const Json& clan) {
     Json clans = Json::array({cardWithChampions(clan)});
-    if (const Json enemy = enemyClan(call); enemy.hasValue())
+    if (const Json enemy = enemyClan(call, clan); enemy.hasValue())
         clans.push(cardWithChampions(enemy));
     for (const TourneyClan& other : OTHER_CLANS)
         clans.push(otherClanCard(call, other));
@@ -1218,8 +1267,8 @@ Json tourneyWinner(Call& call, int tourney) {
     const Json clan = announcingClan(call);
     if (!clan.hasValue())
         return otherClanCard(call, OTHER_CLANS[static_cast<size_t>(tourney) % std::size(OTHER_CLANS)]);
-    // A final that the clan fought is paid first, and so kept as it was fought.
-    payEndedWar(call, clan);
+    // A final that the clan fought is held and paid first, and so kept as it was fought.
+    holdPastWars(call, clan);
     const Json clans = tourneyClans(call, clan);
     const DayOfWar finalDay =
         dayOfWar(call, clan, clans, (int64_t{tourney} * TOURNEY_DAYS + TOURNEY_DAYS - 1) * DAY);
@@ -1254,7 +1303,10 @@ void announceWinner(Call& call) {
 /// against the clan of another server: one below it has no part in the war, as a member has none. Another
 /// player of the clan is given nothing: his heroes are his own to earn.
 void enrolClan(Call& call, Json clan) {
-    globalState(clan).set("enabled", true).set("crownedTourney", tourneyId(call.now) - 1);
+    globalState(clan)
+        .set("enabled", true)
+        .set("since", call.now)
+        .set("crownedTourney", tourneyId(call.now) - 1);
     const int warLevel = mechanicLevel(call, MECHANIC);
     std::vector<std::string> guardsmen;
     int index = 0;
@@ -1278,8 +1330,28 @@ void enrolClan(Call& call, Json clan) {
             plan.set(slot["id"].asString(), guardsmen[next++]);
     }
     // One enemy of the sample's serves every clan that takes part, and outlives a clan that disbands.
-    if (!enemyClan(call).hasValue())
+    if (!enemyClan(call, clan).hasValue())
         foundEnemy(call, call.player);
+}
+
+/// The last turn of the calendar at or before now: today's war hour once it has come, else the day's start.
+int64_t lastTurn(Call& call) {
+    return warRuns(call) ? todayWarStart(call, RULE) : dayStart(call.now);
+}
+
+/// The war of a day is the server's, not its members': the first call of any player after the war's hour
+/// starts the wars of every clan that takes part, and the first after the day's end holds and pays them, as
+/// it would a day that nobody called at all. The server's record keeps the turn last taken, so that a call
+/// between two turns reads no clan.
+void holdEveryClansWars(Call& call) {
+    Json calendar = call.document("globalClanWarCalendar", "turns");
+    if (calendar["taken"].asInt64() >= lastTurn(call))
+        return;
+    calendar.set("taken", lastTurn(call));
+    // Every clan that took part was enrolled so, its tourney's crown looked at; the sample's enemy was not.
+    for (const std::string& id : call.idsWith("clan", "globalWar.crownedTourney"))
+        if (const Json clan = call.document("clan", id); takesPart(clan))
+            currentWar(call, clan);
 }
 
 void arrangeGlobalWar(Call& call, Profile profile) {
@@ -1339,9 +1411,9 @@ Json lastGlobalWarWinner(Call& call) {
 
 void globalClanWarRivalAttacks(Call& call) {
     Json war = globalClanWarOf(call);
-    const Json enemy = enemyClan(call);
-    if (!war.hasValue() || !enemy.hasValue())
+    if (!war.hasValue())
         return;
+    const Json enemy = enemyInWar(call, war);
     const std::vector<std::string> fighters = enemy["guardsmen"].asStrings();
     const int done = war["rivalAttacks"].asInt();
     war.set("rivalAttacks", done + 1);
@@ -1369,6 +1441,7 @@ void dropHolderCountsFromAttacks(Call& call) {
 void registerGlobalClanWar(Registry& registry) {
     registry.profile(arrangeGlobalWar);
     registry.onOpen(dropHolderCountsFromAttacks);
+    registry.afterCall(holdEveryClansWars);
     registry.afterCall(announceWinner);
     registry.afterCall(playDueAttacksAfterCall);
     registry.on("globalClanWarGetBriefInfo", briefInfo);

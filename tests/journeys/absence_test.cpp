@@ -61,13 +61,26 @@ Json holdings(const Json& document) {
     return held.set("inventory", inventory);
 }
 
-/// The letters that came since, each by its kind and words, but the arena's reward of each day.
+/// The rewards that come by letter for each day, the arena's and the war between servers'.
+bool dailyReward(const Json& letter) {
+    return letter["type"] == "top" || letter["type"] == "clanWarDaily";
+}
+
+/// The letters that came since, each by its kind and words, but the rewards of each day.
 std::multiset<std::string> newLetters(const Json& before, const Json& after) {
     std::multiset<std::string> kinds;
     for (const Json& letter : after["mail"]["letters"].items())
-        if (!before["mail"]["letters"][letter["id"].asString()] && letter["type"] != "top")
+        if (!before["mail"]["letters"][letter["id"].asString()] && !dailyReward(letter))
             kinds.insert(concat(letter["type"].asString(), ": ", letter["message"].asString()));
     return kinds;
+}
+
+/// How many of the war between servers' daily letters came since.
+int newWarDays(const Json& before, const Json& after) {
+    int days = 0;
+    for (const Json& letter : after["mail"]["letters"].items())
+        days += !before["mail"]["letters"][letter["id"].asString()] && letter["type"] == "clanWarDaily";
+    return days;
 }
 
 /// The document without what each login writes, or the mail, which keeps every letter until it is taken.
@@ -129,6 +142,8 @@ TEST_P(Absence, HisFirstLoginTakesWhatWaitsOnceAndShowsWhatAFreshLoginShows) {
     const std::multiset<std::string> letters = newLetters(before, after);
     for (const std::string& kind : letters)
         EXPECT_EQ(letters.count(kind), 1u) << kind;
+    // The war between servers is fought every day, whoever calls: each day pays once, the one he left on too.
+    EXPECT_LE(newWarDays(before, after), away.days + 1);
     // The absence's mark on what the document keeps, the letters aside, is bounded whatever its length.
     EXPECT_LT(withoutMailOrLogin(after).size(), withoutMailOrLogin(before).size() + 16 * 1024);
 

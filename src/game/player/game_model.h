@@ -33,6 +33,7 @@ private:
     void onLoginComplete(const Json& results);
     void fillPlayer(const Json& results);
     void rpcInitError(RPCCommandBase& command);
+    void followTheServersClock();
 
     Ref<Player> _player;
     Ref<PlayerController> _playerController;

@@ -20,6 +20,7 @@
 #include "support/client/battle_fixture.h"
 #include "support/client/client_fixture.h"
 #include "support/client/player_driver.h"
+#include "support/client/sandbox_caller.h"
 #include "support/client/time_skips.h"
 
 namespace velmora::test {
@@ -1163,6 +1164,69 @@ TEST_F(GlobalClanWar, AWarDayIsToldAsItWasFoughtOnTheDaysAfterIt) {
     }
 }
 
+// The war of a day is the server's, not its members': the first call of a player of no clan after its hour
+// starts it, and the first after the day's end pays it; days that nobody calls at all are held at the next
+// call of anyone, each fought against the enemy to its end. The members find every one of them in the history
+// as it was fought, and have one letter for each.
+TEST_F(GlobalClanWar, EachDaysWarIsHeldWhoeverCallsAndThoughNobodyCalls) {
+    constexpr int64_t DAY = 86400;
+    waitForTheNextWar();
+    const std::string veteran = self().toString();
+    int64_t firstDay = 0;
+    int64_t startHour = 0;
+    std::string enemyId;
+    onServer([&](sandbox::Call& call) {
+        const Json war = sandbox::globalClanWarOf(call);
+        firstDay = war["start"].asInt64() / DAY * DAY;
+        enemyId = war["clans"][1].asString();
+        startHour = call.rule("globalClanWar")["startHour"].asInt64() * 3600;
+    });
+    quit();
+    Caller stranger(server(), 1000);
+    stranger.registerAccount();
+    const auto callOn = [&](int64_t day) {
+        skipTo((day + startHour + 3600) * 1000);
+        stranger.send("userGetInfo");
+    };
+    const auto clanOfVeteran = [&](const std::function<void(sandbox::Call&, const Json&)>& look) {
+        server().act(veteran, [&](sandbox::Call& call) { look(call, sandbox::ownClan(call)); });
+    };
+    callOn(firstDay + DAY);
+    clanOfVeteran([&](sandbox::Call& call, const Json& clan) {
+        EXPECT_TRUE(clan["globalWar"]["days"].has(toText(firstDay))) << "the day before is paid";
+        const Json war = call.document("globalClanWar", clan["globalWar"]["war"].asString());
+        EXPECT_EQ(war["start"].asInt64(), firstDay + DAY + startHour) << "the day's war runs";
+    });
+    // Three days go by without a call of anyone's.
+    callOn(firstDay + 4 * DAY);
+    std::map<int64_t, std::pair<int, int>> kept;
+    clanOfVeteran([&](sandbox::Call& call, const Json& clan) {
+        for (int64_t day = firstDay; day < firstDay + 4 * DAY; day += DAY) {
+            const Json fought = clan["globalWar"]["days"][toText(day)];
+            ASSERT_TRUE(fought.hasValue()) << day;
+            EXPECT_EQ(fought["enemy"].asString(), enemyId);
+            EXPECT_FALSE(fought["battles"].empty()) << "the enemy attacked on " << day;
+            kept[day] = {fought["ours"].asInt(), fought["theirs"].asInt()};
+        }
+        int letters = 0;
+        for (const Json& letter : call.player["mail"]["letters"].items())
+            letters += letter["type"] == "clanWarDaily" && letter["ctime"].asInt64() >= firstDay + DAY;
+        EXPECT_EQ(letters, 4);
+    });
+
+    login(Profile::Veteran);
+    ClanWarHistory& history = model().getHistory();
+    settle();
+    for (const ClanWarTourneyId* tourney : history.getTourneys())
+        for (const Ref<ClanWarTourneyDay>& day : history.getTourneyDays(tourney))
+            if (const auto fought = kept.find(static_cast<int64_t>(day->timestamp)); fought != kept.end()) {
+                EXPECT_EQ(day->enemy->id(), Json(enemyId).asInt());
+                EXPECT_EQ(std::pair(day->ourPoints, day->enemyPoints), fought->second);
+                kept.erase(fought);
+            }
+    EXPECT_TRUE(kept.empty()) << "every day held is in the history";
+}
+
 // Once its war has ended, a day that the clan fought tells its own battles, without their replays; the next
 // day is under way from its first hour, before its war: the clan is in the tourney still.
 TEST_F(GlobalClanWar, AnEndedDayTellsItsOwnBattlesAndTheNextIsUnderWayBeforeItsWar) {
@@ -1368,26 +1432,28 @@ TEST_F(GlobalClanWar, AMemberInBothClansAsTheirWarsBeganIsPaidOnce) {
 }
 
 // The daily reward window promises a clan without a cup the victors' border for a tourney won: the winner of
-// the final wears it, with a cup, from its first call about the war after the tourney; a tourney lost leaves
-// the flag as it was.
+// the final wears it, with a cup, from its first call about the war after the tourney; a final left to the
+// enemy leaves the flag as it was.
 TEST_F(GlobalClanWar, TheTourneysWinnerWearsTheVictorsBorderOnItsFlag) {
-    constexpr int64_t TOURNEY_SECONDS = 5 * 86400;
+    constexpr int64_t DAY = 86400;
     const auto icon = [this] { return player().clan->clan()->icon(); };
     ASSERT_FALSE(icon().borderId);
-    bool won = false;
-    for (int tourney = 0; tourney < 8 && !won; ++tourney) {
-        const int64_t now = serverNow();
-        Scheduler::instance().skip(((now / TOURNEY_SECONDS + 1) * TOURNEY_SECONDS - now) * 1000 + 60000);
+    for (const bool won : {false, true}) {
+        waitForTheNextWar();
+        while (serverNow() / DAY % 5 != 4)
+            waitForTheNextWar();
+        if (won)
+            onServer([](sandbox::Call& call) {
+                const std::string us = sandbox::ownClan(call)["id"].asString();
+                sandbox::globalClanWarOf(call)["sides"][us].set("points", 100000);
+            });
+        skipToServerTime(static_cast<double>((serverNow() / DAY + 1) * DAY + 60));
         settle();
         core().clanWar->reset();
         settle();
-        onServer([&](sandbox::Call& call) {
-            won = sandbox::lastGlobalWarWinner(call)["title"] == sandbox::ownClan(call)["title"];
-        });
-        EXPECT_EQ(icon().borderId, won ? std::optional(0) : std::nullopt) << tourney;
-        EXPECT_EQ(icon().cup > 0, won) << tourney;
+        EXPECT_EQ(icon().borderId, won ? std::optional(0) : std::nullopt) << won;
+        EXPECT_EQ(icon().cup > 0, won) << won;
     }
-    ASSERT_TRUE(won);
     expectModelMatchesFreshLogin();
 }
 

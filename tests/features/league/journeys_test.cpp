@@ -185,6 +185,22 @@ TEST_F(LeagueJourney, AVeteranWhoNeverFoughtInTheLeaguesIsGreetedByTheirPresenta
     okThePresentationIntoTheQualification();
 }
 
+// The presentation shares its group of start-up dialogs with the start-up pack's offer, which comes again
+// every day: the presentation, which greets once, goes first, and the offer, not shown, comes at the next
+// login.
+TEST_F(LeagueJourney, ThePresentationGoesBeforeTheOfferOfItsGroupWhichComesAtTheNextLogin) {
+    server().options().timedPacks = true;
+    server().options().leagueTour = true;
+    server().options().leaguesUnplayed = true;
+    login(Profile::Veteran);
+    rest();
+    EXPECT_EQ(topWindowName(), "arena_league_presentation");
+    GamePopupManager::closeAll();
+    restart();
+    rest();
+    EXPECT_EQ(topWindowName(), "bundle:1");
+}
+
 // A rule that names a tutorial chain greets the newcomer once that chain is through; no running chain of
 // that name counts as through.
 TEST_F(LeagueJourney, APresentationWaitingOnATutorialChainGreetsOnceItIsThrough) {
