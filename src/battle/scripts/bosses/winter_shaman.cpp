@@ -11,7 +11,7 @@ constexpr double OVERSHOOT_DISTANCE = 200;
 
 /// When, from its start, the charge turns and when it passes through its victim.
 struct ChargeTimes {
-    double turn;
+    double turnTime;
     double hit1;
     double hit2;
 };
@@ -27,9 +27,9 @@ public:
                                                                               : nullptr)) {}
 
     const ViewTransform* getTransform(ViewTransformProvider& provider) override {
-        const double time = provider.getRelativeTime() * 2 * _times.turn;
-        const bool outbound = time < _times.turn;
-        const double u = (outbound ? time : time - _times.turn) / _times.turn;
+        const double time = provider.getRelativeTime() * 2 * _times.turnTime;
+        const bool outbound = time < _times.turnTime;
+        const double u = (outbound ? time : time - _times.turnTime) / _times.turnTime;
         const double arc = (outbound ? 40 : -40) * 4 * u * (u - 1);
         const ViewPosition end = turningPoint();
         flashOnPassing(time, end, arc);
@@ -54,7 +54,7 @@ private:
     }
 
     double shareOfWay(double time) const {
-        const double u = time / _times.turn;
+        const double u = time / _times.turnTime;
         return u < 1 ? 1 - (1 - u) * (1 - u) : 2 - u;
     }
 
@@ -77,8 +77,8 @@ private:
             _m.c = -_m.c;
             _m.d = -_m.d;
         }
-        double length = time > 2 * _times.turn - 0.08 ? -1 : 1;
-        if (const double sinceTurn = time - _times.turn; sinceTurn > 0 && sinceTurn < 0.1)
+        double length = time > 2 * _times.turnTime - 0.08 ? -1 : 1;
+        if (const double sinceTurn = time - _times.turnTime; sinceTurn > 0 && sinceTurn < 0.1)
             length *= 0.7 + 0.3 * sinceTurn / 0.1;
         _m.a *= length;
         _m.b *= length;
@@ -112,11 +112,12 @@ struct WinterShamanBossAttack : SkillScript {
             return;
         const Hero& boss = cast.caster();
         const double distance = victim->distanceTo(boss.position());
-        const double turn = 0.5 + distance / 1000;
+        const double turnTime = 0.5 + distance / 1000;
         const double share = distance / (distance + OVERSHOOT_DISTANCE);
-        const ChargeTimes times{turn, turn * (1 - std::sqrt(1 - share)), turn * (1 + (1 - share))};
+        const ChargeTimes times{turnTime, turnTime * (1 - std::sqrt(1 - share)),
+                                turnTime * (1 + (1 - share))};
         standFast(cast);
-        cast.complexFx(makeFx<WinterShamanBossAttackFx>(cast, *victim, times), Fx::BULLET, {}, 2 * turn);
+        cast.complexFx(makeFx<WinterShamanBossAttackFx>(cast, *victim, times), Fx::BULLET, {}, 2 * turnTime);
         cast.deferredAction(times.hit1, [&boss](SkillCast& cast) {
             cast.primeDamage();
             slide(cast, boss.position(), 40);
@@ -125,11 +126,11 @@ struct WinterShamanBossAttack : SkillScript {
             cast.primeDamage();
             slide(cast, boss.position() + 2 * (victim->position() - boss.position()), 25);
         });
-        cast.deferredAction(2 * turn, [&boss](SkillCast& cast) {
+        cast.deferredAction(2 * turnTime, [&boss](SkillCast& cast) {
             boss.viewProxy->stopAnimation(skillByTier(cast.skill->tier), false);
             boss.viewProxy->setAnimation(Animation::RUN, "_FROM_HIT");
         });
-        stopCastAfter(cast, 2 * turn + 35.0 / 60);
+        stopCastAfter(cast, 2 * turnTime + 35.0 / 60);
     }
 
     static void slide(SkillCast& cast, double from, double distance) {

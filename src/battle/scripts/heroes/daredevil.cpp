@@ -10,19 +10,19 @@ class DaredevilAAShaft : public CustomTransformFx {
 public:
     DaredevilAAShaft(const ViewPosition& source, const ViewPosition& target)
         : CustomTransformFx(ViewTransform::at({source.x, source.y, std::max(source.z, target.z)})),
-          _target(target) {}
+          _targetPoint(target) {}
 
     const ViewTransform* getTransform(ViewTransformProvider& provider) override {
-        m.rayTo(_target.x, _target.y, provider.assetBounds.width * ASSET_SCALE);
+        m.rayTo(_targetPoint.x, _targetPoint.y, provider.assetBounds.width * ASSET_SCALE);
         return &m;
     }
 
 private:
-    ViewPosition _target;
+    ViewPosition _targetPoint;
 };
 
 /// Each tracer strikes a little higher than the last.
-void showTracer(SkillCast& cast) {
+void onVisualShoot(SkillCast& cast) {
     double& height = cast.behavior.get<double>();
     const Hero& hero = cast.caster();
     const ViewPosition from = inFrontOf(hero, hero.anchors().marker);
@@ -39,8 +39,8 @@ void showTracer(SkillCast& cast) {
 /// Seven tracers at the cast's target. They are steps of the battle, since recorded input counts events.
 void startVisualShoot(SkillCast& cast) {
     cast.behavior.emplace<double>(60);
-    showTracer(cast);
-    cast.deferredSequence(0.03, 6, [](SkillCast& cast) { showTracer(cast); });
+    onVisualShoot(cast);
+    cast.deferredSequence(0.03, 6, [](SkillCast& cast) { onVisualShoot(cast); });
 }
 
 struct DaredevilAutoAttack : SkillScript {

@@ -95,6 +95,7 @@ struct TitanEarthRangeUlt : SkillScript {
     struct TitanEarthRangeUltData {
         int arrowNum = 0;
         double hitDelay = 0.5;
+        double hitDelayIncrement = 0.1;
     };
 
     void startCast(SkillCast& cast) override { standAndCast(cast); }
@@ -111,7 +112,7 @@ struct TitanEarthRangeUlt : SkillScript {
         if (!victim)
             return;
         auto& volley = cast.behavior.get<TitanEarthRangeUltData>();
-        const double delay = std::exchange(volley.hitDelay, volley.hitDelay + 0.1);
+        const double delay = std::exchange(volley.hitDelay, volley.hitDelay + volley.hitDelayIncrement);
         cast.deferredUninterruptedAction(delay, [victim](SkillCast& cast) {
             cast.select(victim);
             cast.primeDamage();
