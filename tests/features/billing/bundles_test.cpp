@@ -158,8 +158,7 @@ TEST_F(Bundles, TheStartUpPackOpensByItselfOnceADay) {
 }
 
 TEST_F(Bundles, TheAutomaticRulesQueueThePackAndGreetAVisitOnceTheScreenIsQuiet) {
-    login(Profile::Veteran);
-    arrange([](sandbox::Call& call) {
+    loginArranged(Profile::Veteran, [](sandbox::Call& call) {
         call.player.arrayAt("personalMerchant").push(merchantVisit(7, call.now + 3600));
     });
     wait(3000);

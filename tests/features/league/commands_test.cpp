@@ -51,8 +51,7 @@ protected:
 // A newcomer meets the foot of the lowest league's first group, as the last of a group meets the foot of his
 // own: three opponents, with no empty slot while the group has rivals enough.
 TEST_F(LeagueCommands, ANewcomerAtTheFootOfTheLeaguesMeetsThreeOpponents) {
-    login();
-    arrange([](sandbox::Call& call) { call.player.set("level", 35); });
+    loginArranged(Profile::New, [](sandbox::Call& call) { call.player.set("level", 35); });
     model().getReady();
     settle();
     ASSERT_TRUE(model().getReady().isReady());

@@ -199,8 +199,7 @@ TEST_F(OfferSideBarTest, AnOffersButtonLeavesWithTheOffer) {
 
 // An offer whose team level the player reaches in play takes its place on the bar with the next answer.
 TEST_F(OfferSideBarTest, AnOfferReachedInPlayTakesItsButton) {
-    login();
-    arrange([](sandbox::Call& call) {
+    loginArranged(Profile::New, [](sandbox::Call& call) {
         call.player.set("level", 12);
         call.player.set("experience", 133);
         call.player.set("vipPoints", 10);

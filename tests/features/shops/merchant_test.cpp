@@ -476,8 +476,7 @@ TEST_F(Merchants, TheOldPriceShowsOnlyWhereADiscountLeavesOne) {
 }
 
 TEST_F(Merchants, AVisitForAHeroThePlayerLacksIsNeverOfferedAndAStraySlotIsIgnored) {
-    login(Profile::Veteran);
-    arrange([](sandbox::Call& call) {
+    loginArranged(Profile::Veteran, [](sandbox::Call& call) {
         visitFor(call, 8, call.now + 600);
         call.player["personalMerchant"][0].set("heroId", 999);
         call.player["personalMerchant"][0]["slots"][0].set("heroSlotId", 9);
