@@ -205,7 +205,8 @@ TEST_F(Home, TheTitansMarkTheClanButtonOnlyWhileThereIsAClan) {
 // A fresh member finds most of the clan's town locked: each building says what it is and when it opens, and
 // the home town's own keep the windows that present them.
 TEST_F(Home, ALockedBuildingOfTheClansTownSaysWhatItIsAndWhenItOpens) {
-    loginArranged(Profile::New, [](sandbox::Call& call) {
+    login();
+    arrange([](sandbox::Call& call) {
         call.player.set("level", MechanicStorage::CLAN->teamLevel);
         sandbox::enrol(sandbox::clanTitled(call, "Open Hearth"), call.player, sandbox::MEMBER);
     });

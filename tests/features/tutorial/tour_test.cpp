@@ -666,7 +666,8 @@ TEST_F(Tour, AtTheClansLevelAPlayerWhoJoinsNoClanGoesOnPlaying) {
 // The clans window comes between the guild and the clan's town: the message leaves its buttons in sight, and
 // a join from a clan's profile, as one from the list, leads into the town, where the tour goes on.
 TEST_F(Tour, AtTheClansLevelAJoinFromAProfileLeadsIntoTheClansTown) {
-    loginArranged(Profile::New, [](sandbox::Call& call) {
+    login();
+    arrange([](sandbox::Call& call) {
         call.player.set("level", MechanicStorage::CLAN->teamLevel);
         call.player.objectAt("tutorial").set(1, 21).set(3, 5).set(4, 4);
     });
@@ -775,7 +776,8 @@ TEST_F(Tour, AtTheTitansLevelTheTourCollectsTheirSoulStonesAndLeadsToTheirHall) 
 // With many quests to collect, the list stands scrolled to the team level's quest; the next of them, which
 // its collection brings, is drawn among the others and lit, rather than the player sent out and back in.
 TEST_F(Tour, AtTheTitansLevelTheNextQuestIsLitInALongList) {
-    loginArranged(Profile::New, [](sandbox::Call& call) {
+    login();
+    arrange([](sandbox::Call& call) {
         call.player.set("level", MechanicStorage::CLAN_DUNGEON->teamLevel);
         call.player.objectAt("tutorial").set(1, 21).set(2, 5).set(3, 5).set(4, 4);
         // Quests of the campaign and of the heroes, done and waiting to be collected.
@@ -910,7 +912,8 @@ TEST_F(Tour, AfterTheFourthMissionTheTourLeadsToBorrumsSummon) {
 // The summon's window lights its Summon alone, and a player short of its gold, who has spent it on skills,
 // would go round between it and the alchemy that the Summon opens. The step gives nothing, so it passes.
 TEST_F(Tour, APlayerShortOfBorrumsGoldIsNotHeldAtHisSummon) {
-    loginArranged(Profile::New, [](sandbox::Call& call) {
+    login();
+    arrange([](sandbox::Call& call) {
         call.player.set("gold", 500);
         call.player.objectAt("inventory").set("fragmentHero", Json::parse(R"({"4": 10})"));
         for (int mission = 1; mission <= 4; ++mission)
