@@ -50,8 +50,7 @@ protected:
     }
     /// The carousel's offer waits for level 14, after the skins have opened.
     void loginWithTheCarousel() {
-        login(Profile::New);
-        arrange([](sandbox::Call& call) { call.player.set("level", 14); });
+        loginArranged(Profile::New, [](sandbox::Call& call) { call.player.set("level", 14); });
         GamePopupManager::closeAll();
     }
 };

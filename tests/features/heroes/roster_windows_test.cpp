@@ -30,8 +30,7 @@ protected:
 
     /// A newcomer who has the soul stones to summon the stranger, and that much gold.
     void loginWithStones(int gold) {
-        login();
-        arrange([gold](sandbox::Call& call) {
+        loginArranged(Profile::New, [gold](sandbox::Call& call) {
             sandbox::grant(call, sandbox::resource("fragmentHero", STRANGER, 80));
             call.player.set("gold", gold);
         });

@@ -29,8 +29,7 @@ protected:
 
     /// A player far enough on for every sample offer on the side bar.
     void loginWithEveryOffer() {
-        login();
-        arrange([](sandbox::Call& call) { call.player.set("level", 22); });
+        loginArranged(Profile::New, [](sandbox::Call& call) { call.player.set("level", 22); });
     }
 
     /// A timed offer for an hour, as the server hands it over, with the side-bar icon given.
