@@ -305,9 +305,9 @@ protected:
 
     /// The sale's window, with half a minute of the sale left.
     void openSale() {
-        login(Profile::Veteran);
-        arrange([](sandbox::Call& call) { call.player.set("registrationTime", call.now - 259200 + 30); });
-        restart();
+        loginArranged(Profile::Veteran, [](sandbox::Call& call) {
+            call.player.set("registrationTime", call.now - 259200 + 30);
+        });
         GamePopupManager::closeAll();
         tap(SALE);
         ASSERT_EQ(topWindowName(), SummoningCircleOfferWindow::WINDOW_NAME);

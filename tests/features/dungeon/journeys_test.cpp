@@ -51,8 +51,7 @@ protected:
     }
     /// The veteran's party on floor 20, whose weak battle opens the lever beside it.
     void standByTheLever() {
-        login(Profile::Veteran);
-        arrange([](sandbox::Call& call) {
+        loginArranged(Profile::Veteran, [](sandbox::Call& call) {
             call.player["dungeon"]
                 .set("floorNumber", 20)
                 .set("maxFloorReached", 20)
