@@ -78,6 +78,7 @@ void Content::addSplit(const Json& split) {
     _splits.push(split.clone());
     _lib.mergeDeep(split.clone());
     _indexes.clear();
+    _steps.clear();
     _battleTables.reset();
 }
 
@@ -95,6 +96,19 @@ const std::vector<Json>& Content::recordsWith(std::string_view section, std::str
     static const std::vector<Json> none;
     const auto records = byField->second.find(value);
     return records == byField->second.end() ? none : records->second;
+}
+
+const Content::Steps& Content::steps(std::string_view section, std::string_view table,
+                                     std::string_view field) const {
+    const std::string key = concat(section, "/", table, "/", field);
+    auto found = _steps.find(key);
+    if (found == _steps.end()) {
+        Steps steps;
+        for (const Json& row : _lib[section][table].items())
+            steps.emplace_back(row[field].asNumber(), row);
+        found = _steps.emplace(key, std::move(steps)).first;
+    }
+    return found->second;
 }
 
 const battle::BattleTables& Content::battleTables() const {

@@ -40,6 +40,11 @@ public:
     const Json& splits() const { return _splits; }
     /// The records of a section of the static data whose `field` holds `value`, in the section's order.
     const std::vector<Json>& recordsWith(std::string_view section, std::string_view field, int value) const;
+    using Steps = std::vector<std::pair<double, Json>>;
+    /// The rows of a table of the static data, such as `lib()["rune"]["level"]`, in its order, each with its
+    /// `field` as a number; made at first use and dropped by a split. The sandbox looks up the level of every
+    /// rune of every hero whose power it works out, and a server's power rating works out thousands.
+    const Steps& steps(std::string_view section, std::string_view table, std::string_view field) const;
     /// What battles take from the static data, made at first use and dropped by a split.
     const battle::BattleTables& battleTables() const;
     /// Overrides part of the static data, here and in every client that logs in later. Use objects and plain
@@ -65,6 +70,8 @@ private:
     /// a lookup builds no key.
     using Index = std::unordered_map<int, std::vector<Json>>;
     mutable std::map<std::string, std::map<std::string, Index, std::less<>>, std::less<>> _indexes;
+    /// By section, table and field.
+    mutable std::map<std::string, Steps, std::less<>> _steps;
     /// Every battle that the sandbox fights or checks reads them; making them reads every skill.
     mutable std::unique_ptr<const battle::BattleTables> _battleTables;
 };

@@ -58,6 +58,14 @@ Json rowReached(const Json& rows, std::string_view threshold, double value) {
     return reached;
 }
 
+/// The last of the steps whose number the value has reached.
+Json stepReached(const Content::Steps& steps, double value) {
+    for (auto step = steps.rbegin(); step != steps.rend(); ++step)
+        if (step->first <= value)
+            return step->second;
+    return {};
+}
+
 Json levelRow(const Call& call, const Kind& kind, int level) {
     return findRecord(call.lib()["level"][kind.name], "level", level);
 }
@@ -127,11 +135,12 @@ BattleStats heroStats(const Call& call, const Json& hero) {
     BattleStats stats = gearStats(call, description["color"][hero["color"].asInt()], hero["slots"]);
     stats.add(BattleStats::fromRawData(description["baseStats"]));
     stats.addMultiply(statsIn(description["stars"][hero["star"].asInt()]), hero["level"].asInt());
-    for (const auto& [slot, points] : hero["runes"].members()) {
-        const Json rune = findRecord(call.lib()["rune"]["type"], "id", description["runes"][slot]);
-        if (const int level = runeLevel(call, points.asInt())["level"].asInt())
+    const Content::Steps& runeLevels = call.content().steps("rune", "level", "enchantValue");
+    for (const auto& [slot, points] : hero["runes"].members())
+        if (const int level = stepReached(runeLevels, points.asInt())["level"].asInt()) {
+            const Json rune = findRecord(call.lib()["rune"]["type"], "id", description["runes"][slot]);
             stats.addBuff(rune["stat"].asString(), rune["value"][level].asNumber());
-    }
+        }
     stats.add(artifactStats(call, hero, false));
     for (const auto& [skinId, level] : hero["skins"].members()) {
         const Json levels = call.describe("skin", Json(skinId).asInt())["statData"]["levels"];
@@ -223,7 +232,7 @@ void openSkills(const Call& call, Json hero) {
 }
 
 Json runeLevel(const Call& call, int points) {
-    return rowReached(call.lib()["rune"]["level"], "enchantValue", points);
+    return stepReached(call.content().steps("rune", "level", "enchantValue"), points);
 }
 
 Json makeUnit(const Call& call, int id, int level, int star, int color) {
@@ -433,7 +442,8 @@ void addExperience(Call& call, Json unit, double amount) {
     const double total =
         std::max(unit["xp"].asNumber(), std::min(unit["xp"].asNumber() + amount, experienceCap(call, unit)));
     const Kind& kind = kindOf(call, unit["id"].asInt());
-    unit.set("xp", total).set("level", rowReached(call.lib()["level"][kind.name], "exp", total)["level"]);
+    unit.set("xp", total)
+        .set("level", stepReached(call.content().steps("level", kind.name, "exp"), total)["level"]);
 }
 
 void grantUnits(Call& call, const Json& reward) {

@@ -148,8 +148,7 @@ TEST_F(GiftWindow, OfflineABoxTakesNoClickAndNoLockIsLeftOver) {
 }
 
 TEST_F(GiftWindow, WithAllGiftsFoundTheButtonLeadsToTheCinema) {
-    login(Profile::Veteran);
-    arrange([](sandbox::Call& call) {
+    loginArranged(Profile::Veteran, [](sandbox::Call& call) {
         Json state = call.player.objectAt("cinema");
         for (int n = 0; n < 3; ++n)
             state.objectAt("found").set(n, n);

@@ -198,8 +198,7 @@ TEST_F(AdventureJourney, AQuestIsDoneWhereItLeadsAndCollectedWithTheServersRewar
 }
 
 TEST_F(AdventureJourney, TheRewardWindowWaitsForAFarmThatTheServerTook) {
-    login(Profile::Veteran);
-    arrange([](sandbox::Call& call) {
+    loginArranged(Profile::Veteran, [](sandbox::Call& call) {
         call.player.objectAt("quests").set(3005, Json::object({{"id", 3005}, {"progress", 1}, {"state", 2}}));
     });
     openMapAfterTheStory();
@@ -220,8 +219,7 @@ TEST_F(AdventureJourney, TheRewardWindowWaitsForAFarmThatTheServerTook) {
 }
 
 TEST_F(AdventureJourney, AFarmThatReachesTheServerAfterItsPhaseIsToldPlainly) {
-    login(Profile::Veteran);
-    arrange([](sandbox::Call& call) {
+    loginArranged(Profile::Veteran, [](sandbox::Call& call) {
         call.player.objectAt("quests").set(3005, Json::object({{"id", 3005}, {"progress", 1}, {"state", 2}}));
     });
     openMapAfterTheStory();
@@ -322,8 +320,8 @@ TEST_F(AdventureJourney, TheMentorTakesUpTheNextPhasesQuestAsThePhaseTurnsWithTh
 // A companion with as many points stands above the player in the rating's list, and so his best place is the
 // one that the list shows him at, not one above it.
 TEST_F(AdventureJourney, PointsEqualToACompanionsGiveTheBestPlaceThatTheRatingShows) {
-    login(Profile::Veteran);
-    arrange([](sandbox::Call& call) { call.player.objectAt("adventure").set("points", 260); });
+    loginArranged(Profile::Veteran,
+                  [](sandbox::Call& call) { call.player.objectAt("adventure").set("points", 260); });
     startRunIn(10 - DAY);
     waitForServerTime(phase(12).startTime);
     core().events->adventure->service->skipBoss(*harvest().getAction("boss_502"));
@@ -359,8 +357,7 @@ TEST_F(AdventureJourney, ABossWindowAndItsTeamLeftOpenCloseAsThePhaseEnds) {
 }
 
 TEST_F(AdventureJourney, TooFewAcornsForAFightLeadToTheCoinWindowAndItsGetButtonToTheMap) {
-    login(Profile::Veteran);
-    arrange([](sandbox::Call& call) { sandbox::setOwned(call, "coin", COIN, 5); });
+    loginArranged(Profile::Veteran, [](sandbox::Call& call) { sandbox::setOwned(call, "coin", COIN, 5); });
     startRunIn(10 - DAY);
     openMapAfterTheStory();
     openTheSecondPhasesBoss();
@@ -476,8 +473,8 @@ TEST_F(AdventureJourney, TheMapAndItsStoryFollowAResize) {
 // the window is resized while it is open, as they stand when it opens at the new size; they kept the size of
 // the screen that it opened on.
 TEST_F(AdventureJourney, TheNewYearsShopsFollowAResize) {
-    login(Profile::Veteran);
-    arrange([](sandbox::Call& call) { sandbox::startAdventureRun(call, "new_year"); });
+    loginArranged(Profile::Veteran,
+                  [](sandbox::Call& call) { sandbox::startAdventureRun(call, "new_year"); });
     AdventureModel& newYear = *core().events->adventure->model->byId(2);
     const std::pair<const std::string*, std::any> shops[] = {
         {&AdventureWindowKeys::SHOP, AdventureId{2}},
@@ -578,8 +575,8 @@ TEST_F(AdventureJourney, TheSpiderHangsAtTheTopRightOverNoFieldsHint) {
 // screen's edges, over the tiled sky. Its wings carry them on from the square's edges to the screen's, opened
 // there or widened while open.
 TEST_F(AdventureJourney, TheWinterSquareGoesOnToAWidePhonesEdges) {
-    login(Profile::Veteran);
-    arrange([](sandbox::Call& call) { sandbox::startAdventureRun(call, "new_year"); });
+    loginArranged(Profile::Veteran,
+                  [](sandbox::Call& call) { sandbox::startAdventureRun(call, "new_year"); });
     for (const bool widened : {false, true}) {
         SCOPED_TRACE(widened ? "widened while open" : "opened on the phone");
         GamePopupManager::closeAll();
@@ -604,8 +601,8 @@ TEST_F(AdventureJourney, TheWinterSquareGoesOnToAWidePhonesEdges) {
 // On a phone wider than the design, the festival's sky, snow and garland stopped short of the screen's edges;
 // and they did so too on a screen widened while the window was open.
 TEST_F(AdventureJourney, TheNewYearWindowsCoverAWidePhoneFromEdgeToEdge) {
-    login(Profile::Veteran);
-    arrange([](sandbox::Call& call) { sandbox::startAdventureRun(call, "new_year"); });
+    loginArranged(Profile::Veteran,
+                  [](sandbox::Call& call) { sandbox::startAdventureRun(call, "new_year"); });
     constexpr AdventureId NEW_YEAR = 2;
     const std::pair<const std::string*, std::any> windows[] = {
         {&AdventureWindowKeys::NEW_YEAR, NEW_YEAR},

@@ -177,8 +177,8 @@ TEST_F(AdventureModelTest, TheClockWaitsAtMostAnHourAndThePushBringsTheBestPlace
 // A client left running across the end of the New Year's run: the tree goes at its end, and the harvest that
 // follows at once, which the login dated ahead, shows without a restart, as the server opens it.
 TEST_F(AdventureModelTest, TheNextAdventuresRunShowsAtItsStartInARunningClient) {
-    login(Profile::Veteran);
-    arrange([](sandbox::Call& call) { sandbox::startAdventureRun(call, "new_year"); });
+    loginArranged(Profile::Veteran,
+                  [](sandbox::Call& call) { sandbox::startAdventureRun(call, "new_year"); });
     AdventureModel& newYear = *adventures().model->byId(2);
     ASSERT_EQ(newYear.state(), AdventureState::ACTIVE);
     ASSERT_EQ(harvest().state(), AdventureState::WAITING);
@@ -200,8 +200,7 @@ TEST_F(AdventureModelTest, TheNextAdventuresRunShowsAtItsStartInARunningClient) 
 // The harvest's next run follows its last at its end, which the static data dated once: a client left
 // running asks for the new dates at the day's turn, and shows the new run as a fresh login does.
 TEST_F(AdventureModelTest, TheSameAdventuresNextRunShowsInARunningClient) {
-    login(Profile::Veteran);
-    arrange([](sandbox::Call& call) { sandbox::startAdventureRun(call, "harvest"); });
+    loginArranged(Profile::Veteran, [](sandbox::Call& call) { sandbox::startAdventureRun(call, "harvest"); });
     ASSERT_EQ(harvest().state(), AdventureState::ACTIVE);
     const Ref<AdventureModel> ended = &harvest();
     const int64_t end = harvest().desc->endTime;
@@ -299,8 +298,8 @@ TEST_F(AdventureModelTest, TheRatingAsksForTheActiveAdventuresTopAndThePushMakes
 }
 
 TEST_F(AdventureModelTest, APrizeOfAnEarnedPlaceIsCreditedByTheTimeItsCompletionIsHeard) {
-    login(Profile::Veteran);
-    arrange([](sandbox::Call& call) { call.player.objectAt("adventure").set("bestPlace", 40); });
+    loginArranged(Profile::Veteran,
+                  [](sandbox::Call& call) { call.player.objectAt("adventure").set("bestPlace", 40); });
     EXPECT_EQ(adventures().utils->isModelHaveRattingReward(harvest()).size(), 2u) << "the places 50 and 100";
 
     EXPECT_EQ(refusal("adventureRatingRewardFarm", Json::object({{"adventureId", 2}, {"place", 50}})),
@@ -371,8 +370,7 @@ TEST_F(AdventureModelTest, TheServerTakesNothingOnTrust) {
 
 // The boss's window gathers heroes: a titan among them would fight what no window lets him.
 TEST_F(AdventureModelTest, TheServerLetsOnlyHeroesFightABoss) {
-    login(Profile::Veteran);
-    arrange([](sandbox::Call& call) {
+    loginArranged(Profile::Veteran, [](sandbox::Call& call) {
         call.player.objectAt("adventure").set("cycleStart", call.now + 10 - sandbox::DAY);
     });
     skipToServerTime(harvest().desc->getPhase(12)->startTime + 1);

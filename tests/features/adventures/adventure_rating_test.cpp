@@ -50,8 +50,8 @@ protected:
 };
 
 TEST_F(AdventureRatingJourney, TakeCollectsTheEarnedPrizeWithTheLargestPlaceAndOffersTheNext) {
-    login(Profile::Veteran);
-    arrange([](sandbox::Call& call) { call.player.objectAt("adventure").set("bestPlace", 7); });
+    loginArranged(Profile::Veteran,
+                  [](sandbox::Call& call) { call.player.objectAt("adventure").set("bestPlace", 7); });
     openRating();
     EXPECT_EQ(text("tf_record_label"), "7");
     const int gold = player().gold();
@@ -72,8 +72,7 @@ TEST_F(AdventureRatingJourney, TakeCollectsTheEarnedPrizeWithTheLargestPlaceAndO
 
 // Below the top of twenty the player still finds his own row, and how far he has come since his last look.
 TEST_F(AdventureRatingJourney, TheOwnRowAndTheChangeOfPlaceStandOverTheTop) {
-    login(Profile::Veteran);
-    arrange([](sandbox::Call& call) {
+    loginArranged(Profile::Veteran, [](sandbox::Call& call) {
         call.player.objectAt("adventure").set("points", 100);
         call.player.objectAt("ratings").set("adventure", 45);
     });
@@ -89,8 +88,7 @@ TEST_F(AdventureRatingJourney, TheOwnRowAndTheChangeOfPlaceStandOverTheTop) {
 
 // The place of a run that has given way is another rating's: the next run's first look shows no change.
 TEST_F(AdventureRatingJourney, ANewRunsFirstLookShowsNoChangeOfPlaceFromTheLastRun) {
-    login(Profile::Veteran);
-    arrange([](sandbox::Call& call) {
+    loginArranged(Profile::Veteran, [](sandbox::Call& call) {
         call.player.objectAt("ratings").set("adventure", 45);
         sandbox::startAdventureRun(call, "harvest");
         call.player.objectAt("adventure").set("points", 100);
@@ -103,8 +101,8 @@ TEST_F(AdventureRatingJourney, ANewRunsFirstLookShowsNoChangeOfPlaceFromTheLastR
 
 // The glow of the prize to take next lies over its tile, whose tooltip must still answer a touch.
 TEST_F(AdventureRatingJourney, TheLitPrizeStillAnswersATouch) {
-    login(Profile::Veteran);
-    arrange([](sandbox::Call& call) { call.player.objectAt("adventure").set("bestPlace", 7); });
+    loginArranged(Profile::Veteran,
+                  [](sandbox::Call& call) { call.player.objectAt("adventure").set("bestPlace", 7); });
     openRating();
     DisplayObject& glow = element("glow");
     const Rect box = glow.getBounds(&stage());
@@ -125,8 +123,7 @@ TEST_F(AdventureRatingJourney, WithoutAPlaceThereIsNothingToTake) {
 // The prizes shown are the run's: a window left open as the phone sleeps past its end and the next run's
 // start closes, and the prize earned and left comes by letter, not from a take refused for the next run.
 TEST_F(AdventureRatingJourney, TheWindowClosesWithItsRunWhoseLeftPrizesComeByLetter) {
-    login(Profile::Veteran);
-    arrange([](sandbox::Call& call) {
+    loginArranged(Profile::Veteran, [](sandbox::Call& call) {
         call.player.objectAt("adventure")
             .set("bestPlace", 70)
             .set("cycleStart", call.now + 20 - 4 * sandbox::DAY);

@@ -27,8 +27,7 @@ TEST_F(AdventureTownButtonPlace, TheNewYearsButtonCoversNoBuildingInEitherTownOr
                                "button_grand",    "button_tower",   "button_boss",       "button_clan",
                                "button_rating",   "button_robbers", "button_expeditions"};
     for (Profile profile : {Profile::New, Profile::Veteran}) {
-        login(profile);
-        arrange([](sandbox::Call& call) {
+        loginArranged(profile, [](sandbox::Call& call) {
             sandbox::startAdventureRun(call, "new_year");
             call.player.set("level", 60);
         });

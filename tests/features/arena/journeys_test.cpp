@@ -65,8 +65,7 @@ protected:
 };
 
 TEST_F(ArenaJourney, ANewcomerGetsADefenceAndAPlaceAndClimbsByAWin) {
-    login();
-    arrange([](sandbox::Call& call) {
+    loginArranged(Profile::New, [](sandbox::Call& call) {
         call.player.set("level", 10);
         // Strong enough to beat the rivals at the bottom of the ladder.
         for (int id : {1, 2, 3})
@@ -97,8 +96,7 @@ TEST_F(ArenaJourney, ANewcomerGetsADefenceAndAPlaceAndClimbsByAWin) {
 }
 
 TEST_F(ArenaJourney, LeavingTheBattleEarlyStillShowsTheResultThatMovedThePlace) {
-    login();
-    arrange([](sandbox::Call& call) { call.player.set("level", 10); });
+    loginArranged(Profile::New, [](sandbox::Call& call) { call.player.set("level", 10); });
     tap("button_arena");
     const int start = player().arena->getPlace();
     tap("player_3/button_attack");
@@ -117,8 +115,7 @@ TEST_F(ArenaJourney, LeavingTheBattleEarlyStillShowsTheResultThatMovedThePlace) 
 }
 
 TEST_F(ArenaJourney, ANewPlayersFirstRivalsAreWithinHisReach) {
-    login();
-    arrange([](sandbox::Call& call) { call.player.set("level", 10); });
+    loginArranged(Profile::New, [](sandbox::Call& call) { call.player.set("level", 10); });
     tap("button_arena");
     const int start = player().arena->getPlace();
     onServer([&](sandbox::Call& call) {

@@ -136,8 +136,7 @@ TEST_F(Bank, ANewPlayerBuysGemsAndReachesTheFirstVipLevel) {
 // The energy window stays open beneath the bank, and the VIP level bought there raises the day's limit that
 // it shows as soon as the bank closes.
 TEST_F(Bank, AVipLevelBoughtOverTheEnergyWindowRaisesTheLimitItShows) {
-    login(Profile::New);
-    arrange([](sandbox::Call& call) { call.player.set("vipPoints", 10); });
+    loginArranged(Profile::New, [](sandbox::Call& call) { call.player.set("vipPoints", 10); });
     make<StaminaRefillPopupMediator>()->open();
     rest();
     EXPECT_EQ(text("tf_limit"), "Purchases left today: 3 of 3");

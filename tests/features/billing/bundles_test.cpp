@@ -52,8 +52,7 @@ protected:
     }
     /// The carousel's offer waits for level 14, after the skins have opened.
     void loginWithTheCarousel() {
-        login(Profile::New);
-        arrange([](sandbox::Call& call) { call.player.set("level", 14); });
+        loginArranged(Profile::New, [](sandbox::Call& call) { call.player.set("level", 14); });
         GamePopupManager::closeAll();
     }
 };
@@ -181,8 +180,7 @@ TEST_F(Bundles, TheStartUpPackOpensByItselfOnceADay) {
 }
 
 TEST_F(Bundles, TheAutomaticRulesQueueThePackAndGreetAVisitOnceTheScreenIsQuiet) {
-    login(Profile::Veteran);
-    arrange([](sandbox::Call& call) {
+    loginArranged(Profile::Veteran, [](sandbox::Call& call) {
         call.player.arrayAt("personalMerchant").push(merchantVisit(7, call.now + 3600));
     });
     wait(3000);

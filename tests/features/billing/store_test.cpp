@@ -78,8 +78,7 @@ TEST_F(StorePrices, APurchaseWaitingForItsPriceGoesWithTheClient) {
 // priced the catalogue; other offers are ready as they come.
 TEST_F(StorePrices, TheSkinBundleOfferWaitsForTheStoresPrices) {
     server().options().timedPacks = true;
-    login();
-    arrange([](sandbox::Call& call) { call.player.set("level", 12); });
+    loginArranged(Profile::New, [](sandbox::Call& call) { call.player.set("level", 12); });
     const auto* bundle = player().specialOffer->getSpecialOffer<PlayerSpecialOfferTripleSkinBundle>(
         OfferType::valueOf("sideBarIcon_tripleSkinBundle"));
     ASSERT_TRUE(bundle);

@@ -153,8 +153,8 @@ using BossRequirements = ClientTest;
 // Each timetable boss that the player's level does not reach yet asks for the bosses once, when it is
 // reached. The experience is taken as a reward is, without a call of its own.
 TEST_F(BossRequirements, EachBossAsksForTheBossesOnceTheLevelItNeedsIsReached) {
-    login();
-    arrange([](sandbox::Call& call) { call.player.set("level", 21).set("experience", 0); });
+    loginArranged(Profile::New,
+                  [](sandbox::Call& call) { call.player.set("level", 21).set("experience", 0); });
     const size_t atLogin = network().calls("bossGetAll").size();
     const auto reach = [&](int level) {
         const auto start = [](int level) { return DataStorage::level().getTeamLevelByLevel(level)->exp; };

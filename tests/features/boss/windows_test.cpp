@@ -287,8 +287,8 @@ TEST_F(BossWindows, TheMapCoversAWidenedWindowAndKeepsItsCloseButtonInTheCorner)
 
 // The veteran's chest sale hangs its badge under each start button, whole, inside the boss's panel.
 TEST_F(BossWindows, TheChestSalesBadgeStandsWholeInsideTheTimetable) {
-    login(Profile::Veteran);
-    arrange([](sandbox::Call& call) { call.player.set("specialOffersScheduled", true); });
+    loginArranged(Profile::Veteran,
+                  [](sandbox::Call& call) { call.player.set("specialOffersScheduled", true); });
     // The offer of a hero for the next purchase opens by itself.
     wait(1500);
     GamePopupManager::closeAll();
@@ -454,8 +454,8 @@ TEST_F(BossWindows, AnOpeningTappedTwiceInOneFrameIsOpenedAndPaidOnce) {
 // With no tries left, the attack offers the day's tries again: two taps on Buy before the answer buy them
 // once, as the player asked, and pay the first step of the price.
 TEST_F(BossWindows, ATriesRefillTappedTwiceInOneFrameIsBoughtAndPaidOnce) {
-    login(Profile::Veteran);
-    arrange([](sandbox::Call& call) { sandbox::Refillable(call, "boss_battle").spend(3); });
+    loginArranged(Profile::Veteran,
+                  [](sandbox::Call& call) { sandbox::Refillable(call, "boss_battle").spend(3); });
     openMap();
     const int gems = player().starmoney();
     const int price = boss().tries()->refillCost().starmoney;

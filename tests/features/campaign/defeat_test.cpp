@@ -35,8 +35,7 @@ protected:
 
 // Without gold no hero can train a skill, so the card names the attacker whose window it opens instead.
 TEST_F(MissionDefeat, ACardWithNoHeroReadyOpensTheHeroItNamesAndKeepsIt) {
-    login(Profile::Veteran);
-    arrange([](sandbox::Call& call) { call.player.set("gold", 0); });
+    loginArranged(Profile::Veteran, [](sandbox::Call& call) { call.player.set("gold", 0); });
     openDefeat();
     EXPECT_EQ(text("upgrade_skills/tf_hero"), "");
     const std::string named = text("upgrade_skills/tf_hero_other");
@@ -173,8 +172,7 @@ TEST_F(MissionDefeat, ItsArtLeavesTheMemoryWithTheWindow) {
 // the three he starts with promote only Aldric, whose green slots want gear that is still in the bag, so the
 // gear card names him; once his window's "Equip all" has put it on, nobody has gear left to put on.
 TEST_F(MissionDefeat, TheGearCardNamesAHeroOnlyWhileTheBagHasGearForHisSlots) {
-    login();
-    arrange([](sandbox::Call& call) {
+    loginArranged(Profile::New, [](sandbox::Call& call) {
         Json stock = call.player["inventory"];
         for (int n = 1; n <= 8; ++n)
             for (const Json& wave : call.lib()["mission"][n]["normalMode"]["waves"].items())

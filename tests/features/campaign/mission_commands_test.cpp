@@ -79,8 +79,8 @@ TEST_F(MissionCommands, AStartPaysItsTryAndOnlyAWinPaysTheRest) {
 // The victory names what each hero truly gained, as the server gives it: a hero at the team's level cap gains
 // nothing, and shows no gain.
 TEST_F(MissionCommands, AHeroAtTheLevelCapGainsAndShowsNoExperience) {
-    login(Profile::Veteran);
-    arrange([](sandbox::Call& call) { sandbox::addExperience(call, call.player["heroes"][1], 1e9); });
+    loginArranged(Profile::Veteran,
+                  [](sandbox::Call& call) { sandbox::addExperience(call, call.player["heroes"][1], 1e9); });
     GamePopupManager::closeAll();
     std::map<int, int> before;
     for (const Ref<PlayerHeroEntry>& hero : player().heroes->getList())
@@ -179,8 +179,7 @@ TEST_F(MissionCommands, TheVeteranBeatsTheElitesBosses) {
 // A replay of an earlier world's mission brings the map back on that world, not on the world of the mission
 // that comes next.
 TEST_F(MissionCommands, AfterAReplayTheMapComesBackOnTheMissionsWorld) {
-    login(Profile::Veteran);
-    arrange([](sandbox::Call& call) {
+    loginArranged(Profile::Veteran, [](sandbox::Call& call) {
         for (int id = 1; id <= 12; ++id)
             call.player.objectAt("missions").set(id, Json::object({{"id", id}, {"stars", 3}}));
     });
@@ -353,8 +352,7 @@ TEST_F(MissionCommands, TheMissionWindowOffersOnlyRaidsThatTheTriesCanPay) {
 
 // The largest stock of energy raids as many times as one call takes.
 TEST_F(MissionCommands, TheLargestRaidOfTheLargestStockOfEnergyRunsAsManyTimesAsOneCallTakes) {
-    login(Profile::Veteran);
-    arrange([](sandbox::Call& call) {
+    loginArranged(Profile::Veteran, [](sandbox::Call& call) {
         sandbox::Refillable stamina(call, "stamina");
         stamina.add(INT_MAX - stamina.value());
     });

@@ -33,8 +33,7 @@ protected:
     static const MissionDescription& mission(int id) { return *DataStorage::mission().getMissionById(id); }
     /// The player has won the missions up to this one, or with none given every mission of every world.
     void wonUpTo(int last = 0) {
-        login();
-        arrange([last](sandbox::Call& call) {
+        loginArranged(Profile::New, [last](sandbox::Call& call) {
             const int upTo = last > 0 ? last : static_cast<int>(call.lib()["mission"].size());
             for (int id = 1; id <= upTo; ++id)
                 call.player.objectAt("missions").set(id, Json::object({{"id", id}, {"stars", 3}}));

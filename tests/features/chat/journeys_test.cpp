@@ -124,8 +124,7 @@ TEST_F(ChatJourney, ATouchAnywhereOnTheInputsBackgroundStartsTyping) {
 // Outside a clan the server channel is a newcomer's only company: a chatter answers his first text, and every
 // other one after it.
 TEST_F(ChatJourney, ANewcomerPastTheTourIsAnsweredInTheServerChat) {
-    login(Profile::New);
-    arrange([](sandbox::Call& call) { call.player.set("level", 22); });
+    loginArranged(Profile::New, [](sandbox::Call& call) { call.player.set("level", 22); });
     view().navigator->navigateTo(ChatPopup::WINDOW_NAME, {}, ChatPopupData{chat_type::SERVER, {}});
     rest();
     ASSERT_GE(channel(chat_type::SERVER).log().size(), 50u) << "there is talk to read";
@@ -370,8 +369,7 @@ TEST_F(ChatJourney, TheVeteranPostsAHeroChallengeAcceptsATitanOneAndWatchesARepl
 // A newcomer joins a clan five team levels before his first titans, and its training channel holds a titan
 // challenge: taking it up is refused as offering one is, not with a picker that has nothing to pick.
 TEST_F(ChatJourney, ANewcomerWithoutTitansIsToldSoWhenHeTakesUpATitanChallenge) {
-    login(Profile::New);
-    arrange([](sandbox::Call& call) { call.player.set("level", 16); });
+    loginArranged(Profile::New, [](sandbox::Call& call) { call.player.set("level", 16); });
     int clan = 0;
     onServer([&](sandbox::Call& call) { clan = sandbox::clanTitled(call, "Open Hearth")["id"].asInt(); });
     ASSERT_TRUE(complete(core().commandManager->clan->clanJoin(clan))->isSucceeded());
@@ -484,8 +482,8 @@ TEST_F(ChatJourney, ABattleSharedFromTheArenaLogNamesItsOpponentAtOnce) {
 }
 
 TEST_F(ChatJourney, AMemberSubscribesToAnnouncementsAndTheLeaderPostsOne) {
-    login(Profile::Veteran);
-    arrange([](sandbox::Call& call) { call.player.set("clanRole", sandbox::MEMBER); });
+    loginArranged(Profile::Veteran,
+                  [](sandbox::Call& call) { call.player.set("clanRole", sandbox::MEMBER); });
     openFromTheClanTown();
     tapText("Announcements");
     rest();

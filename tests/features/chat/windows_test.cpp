@@ -60,8 +60,8 @@ protected:
 };
 
 TEST_F(ChatWindows, TheSandboxChecksRightsRolesAndLimitsWhateverTheClientSends) {
-    login(Profile::Veteran);
-    arrange([](sandbox::Call& call) { call.player.set("clanRole", sandbox::MEMBER); });
+    loginArranged(Profile::Veteran,
+                  [](sandbox::Call& call) { call.player.set("clanRole", sandbox::MEMBER); });
     const std::pair<const char*, Json> refused[] = {
         {"chatBan", Json::object({{"id", "910001"}, {"banId", 0}})},
         {"chatSendText", Json::object({{"chatType", "announcement"}, {"text", "Only leaders write here"}})},
@@ -202,8 +202,7 @@ TEST_F(ChatWindows, ASwitchedOffTabKeepsItsDotUntilItsChannelIsRead) {
 // Made while the player had no clan, the clan tab's rule does not follow the news of the clan he joins, yet
 // counts them each time its channel makes it look again.
 TEST_F(ChatWindows, TheClanTabCountsTheNewsOfAClanJoinedSinceItsRuleWasMade) {
-    login(Profile::New);
-    arrange([](sandbox::Call& call) { call.player.set("level", 20); });
+    loginArranged(Profile::New, [](sandbox::Call& call) { call.player.set("level", 20); });
     const auto dot = make<Sprite>();
     const auto tab = bareTab(dot);
     const auto rule = make<ClanChatNotifyIconController>();
@@ -227,8 +226,7 @@ TEST_F(ChatWindows, TheClanTabCountsTheNewsOfAClanJoinedSinceItsRuleWasMade) {
 // The clan town's chat button tells of the VIP chat's preview until its tab is opened, and the server chat's
 // messages never light it.
 TEST_F(ChatWindows, TheTownsChatButtonAnnouncesTheVipPreviewUntilItsTabIsOpenedButNotTheServerChat) {
-    login(Profile::New);
-    arrange([](sandbox::Call& call) { call.player.set("vipPoints", 10); });
+    loginArranged(Profile::New, [](sandbox::Call& call) { call.player.set("vipPoints", 10); });
     for (const ChatType* type :
          {chat_type::SERVER, chat_type::CLAN, chat_type::ANNOUNCEMENT, chat_type::TRAINING, chat_type::VIP})
         channel(type).setLastReadMessageId(channel(type).lastReceivedMessageId());
@@ -342,8 +340,7 @@ TEST_F(ChatWindows, OutsideTheHoursTheConversationTakesNoText) {
 // The tab waits for the conversation's VIP level while it shows the promotion; reached, the level answers
 // each later wait at once, and the tab must not keep choosing again.
 TEST_F(ChatWindows, TheVipTabOutlivesReachingTheConversationsLevel) {
-    login(Profile::Veteran);
-    arrange([](sandbox::Call& call) { call.player.set("vipPoints", 10); });
+    loginArranged(Profile::Veteran, [](sandbox::Call& call) { call.player.set("vipPoints", 10); });
     ChatModel& vip = channel(chat_type::VIP);
     vip.setLastReadMessageId(vip.lastReceivedMessageId());
     view().navigator->navigateTo(ChatPopup::WINDOW_NAME_VIP);
@@ -431,8 +428,8 @@ TEST_F(ChatWindows, TheNewsSayWhoMayEditThemToARoleThatMayNot) {
 // A role given or taken while the chat stays open changes what its tabs offer at once: the announcer's
 // input, and the news' edit button, come and go with the rights.
 TEST_F(ChatWindows, ARoleChangedWhileTheChatIsOpenChangesWhatItsTabsOffer) {
-    login(Profile::Veteran);
-    arrange([](sandbox::Call& call) { call.player.set("clanRole", sandbox::MEMBER); });
+    loginArranged(Profile::Veteran,
+                  [](sandbox::Call& call) { call.player.set("clanRole", sandbox::MEMBER); });
     view().navigator->navigateTo(ChatPopup::WINDOW_NAME_ANNOUNCEMENT);
     rest();
     ASSERT_FALSE(isShown("button_send"));
@@ -497,8 +494,8 @@ TEST_F(ChatWindows, TheLeaderClearsTheClanNews) {
 }
 
 TEST_F(ChatWindows, AModeratorBansAnAuthorWhoseMessagesThenShowBanned) {
-    login(Profile::Veteran);
-    arrange([](sandbox::Call& call) { call.player.set("flags", call.player["flags"].asInt() | 2); });
+    loginArranged(Profile::Veteran,
+                  [](sandbox::Call& call) { call.player.set("flags", call.player["flags"].asInt() | 2); });
     view().navigator->navigateTo(ChatPopup::WINDOW_NAME, {}, ChatPopupData{chat_type::SERVER, {}});
     rest();
     wait(1000);
@@ -600,8 +597,7 @@ TEST_F(ChatWindows, ATextSentAsItsChannelClosesIsRefusedWithTheReason) {
 }
 
 TEST_F(ChatWindows, WithoutAClanTheClanRoomsLeadToTheClansAndTheServerTabStays) {
-    login(Profile::New);
-    arrange([](sandbox::Call& call) { call.player.set("level", 10); });
+    loginArranged(Profile::New, [](sandbox::Call& call) { call.player.set("level", 10); });
     view().navigator->navigateTo(ChatPopup::WINDOW_NAME_ANNOUNCEMENT);
     rest();
     ASSERT_NE(topWindow<ChatPopup>(), nullptr);

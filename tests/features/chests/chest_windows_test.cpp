@@ -116,8 +116,7 @@ TEST_F(TownChestWindows, TheSuperPrizeOnceReceivedGivesWayToTheCoinsThatAreThenP
 
 // During the veteran's pack sale the pack's price is the sale's.
 TEST_F(TownChestWindows, APriceBeyondThePlayersGemsTakesTheWarningColourUntilHeHasThem) {
-    login(Profile::Veteran);
-    arrange([](sandbox::Call& call) { call.player.set("starMoney", 1); });
+    loginArranged(Profile::Veteran, [](sandbox::Call& call) { call.player.set("starMoney", 1); });
     const auto dear = [](const std::string& price) {
         return bound<ClipLabel>(price).textColor() == VelmoraAssetFontColors::TOO_DEAR;
     };

@@ -31,11 +31,9 @@ protected:
 
     /// Logs in with the fair `secondsLeft` from its end, the start-up windows put away.
     void loginAtFair(int64_t secondsLeft) {
-        login(Profile::Veteran);
-        arrange([secondsLeft](sandbox::Call& call) {
+        loginArranged(Profile::Veteran, [secondsLeft](sandbox::Call& call) {
             call.player.set("registrationTime", call.now - FAIR_SECONDS + secondsLeft);
         });
-        restart();
         GamePopupManager::closeAll();
     }
 

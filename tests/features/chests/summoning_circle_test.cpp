@@ -132,8 +132,7 @@ TEST_F(SummoningCircle, APackWhoseCircleClosesBeforeItLeavesHoldsNoHeroWindowBac
 }
 
 TEST_F(SummoningCircle, TheWayFromOutsideAClanLeadsOnToTheCircleAfterTheJoin) {
-    login();
-    arrange([](sandbox::Call& call) { call.player.set("level", 20); });
+    loginArranged(Profile::New, [](sandbox::Call& call) { call.player.set("level", 20); });
     gameNavigator().navigateToSummoningCircle({});
     rest();
     ASSERT_EQ(topWindowName(), "clan_search_popup");
@@ -234,8 +233,7 @@ TEST_F(SummoningCircle, AllKeysSummonAsManyAsTheKeysAndNoMore) {
 
 // A stock past what one call draws is summoned as many as it takes, and the rest of the keys stay.
 TEST_F(SummoningCircle, AllKeysOfTheLargestStockSummonAsManyAsOneCallDraws) {
-    login(Profile::Veteran);
-    arrange([](sandbox::Call& call) {
+    loginArranged(Profile::Veteran, [](sandbox::Call& call) {
         sandbox::setOwned(call, "coin", sandbox::coinId(call, "summon_key"), INT_MAX);
     });
     openCircle();
@@ -283,8 +281,7 @@ TEST_F(SummoningCircle, ARareTitanAlreadyOwnedComesAsHisStones) {
 }
 
 TEST_F(SummoningCircle, ATenPackThatCannotBePaidLeavesTheCardWindowsOn) {
-    login(Profile::Veteran);
-    arrange([](sandbox::Call& call) {
+    loginArranged(Profile::Veteran, [](sandbox::Call& call) {
         call.player.objectAt("summoningCircle").set("starmoneySpent", 1500);
         call.player.set("starMoney", 100);
     });
@@ -308,9 +305,9 @@ protected:
 
     /// The sale's window, with half a minute of the sale left.
     void openSale() {
-        login(Profile::Veteran);
-        arrange([](sandbox::Call& call) { call.player.set("registrationTime", call.now - 259200 + 30); });
-        restart();
+        loginArranged(Profile::Veteran, [](sandbox::Call& call) {
+            call.player.set("registrationTime", call.now - 259200 + 30);
+        });
         GamePopupManager::closeAll();
         tap(SALE);
         ASSERT_EQ(topWindowName(), SummoningCircleOfferWindow::WINDOW_NAME);

@@ -22,8 +22,8 @@ protected:
 
     /// A new player who has reached the clans, with gems to spend.
     void loginPastTheClanLevel() {
-        this->login(Profile::New);
-        this->arrange([](sandbox::Call& call) { call.player.set("level", 20).set("starMoney", 1000); });
+        this->loginArranged(Profile::New,
+                            [](sandbox::Call& call) { call.player.set("level", 20).set("starMoney", 1000); });
     }
 
     /// The id of one of the sample clans.

@@ -394,8 +394,8 @@ TEST_F(ClanCommands, TheSandboxRefusesWhatTheCallersRoleDoesNotAllow) {
 // alone may do is refused outright; the champions, which a warlord names, he is told that his role no longer
 // allows.
 TEST_F(ClanCommands, ThePlainMemberIsRefusedEveryChangeOfTheClan) {
-    login(Profile::Veteran);
-    arrange([](sandbox::Call& call) { call.player.set("clanRole", ClanRole::CODE_MEMBER); });
+    loginArranged(Profile::Veteran,
+                  [](sandbox::Call& call) { call.player.set("clanRole", ClanRole::CODE_MEMBER); });
     std::string other;
     for (const auto& member : membership().clan()->members())
         if (member->id() != player().id())
@@ -430,8 +430,8 @@ TEST_F(ClanCommands, ThePlainMemberIsRefusedEveryChangeOfTheClan) {
 // place another's team; placing his own is what the lock refuses him.
 TEST_F(ClanCommands, ThePlainMemberIsToldOfHisRoleBeforeThePlansLock) {
     server().options().globalClanWar = true;
-    login(Profile::Veteran);
-    arrange([](sandbox::Call& call) { call.player.set("clanRole", ClanRole::CODE_MEMBER); });
+    loginArranged(Profile::Veteran,
+                  [](sandbox::Call& call) { call.player.set("clanRole", ClanRole::CODE_MEMBER); });
     std::string other;
     for (const auto& member : membership().clan()->members())
         if (member->id() != player().id())
@@ -531,8 +531,7 @@ TEST_F(ClanCommands, AMembersSumsDropTheDaysThatThePeriodHasLeftBehind) {
 // Of the static data's tables: 1600 points reach the thresholds of 500 and 1500, 350 titanite those of 100
 // and 300. The prizes come once, as the day turns, in one letter a table.
 TEST_F(ClanCommands, TheTurnOfTheDayPaysEachMemberThePrizesThatTheClansDayReached) {
-    login(Profile::Veteran);
-    arrange([](sandbox::Call& call) {
+    loginArranged(Profile::Veteran, [](sandbox::Call& call) {
         Json clan = sandbox::ownClan(call);
         sandbox::playCompanionsDay(call, clan, call.nextDayTs() - 1);
         clan.set("activityPoints", 1600).set("dungeonPoints", 350);
@@ -910,8 +909,8 @@ TEST_F(ClanCommands, ItemsForActivityChargeTheGoldThatTheRequestLeavesOut) {
 // The member is dismissed at the moment that he hands in rune stones: he keeps the stones and the gold, and
 // is told that he is no longer in a clan.
 TEST_F(ClanCommands, StonesHandedInAsTheMemberIsDismissedStayHisAndHeIsToldWhy) {
-    login(Profile::Veteran);
-    arrange([](sandbox::Call& call) { call.player.set("clanRole", ClanRole::CODE_MEMBER); });
+    loginArranged(Profile::Veteran,
+                  [](sandbox::Call& call) { call.player.set("clanRole", ClanRole::CODE_MEMBER); });
     const ConsumableDescription* stone = DataStorage::consumable().getById(6);
     const int stones = player().inventory->getItemCount(stone);
     ResourceListData handedIn;
@@ -966,8 +965,7 @@ TEST_F(ClanCommands, ATitleNeedsTheRuleLengthAndMoreThanBlanks) {
 // The check of taken titles compares them as they are: with a blank at an end, another clan's title was taken
 // and paid for, and every list showed two clans of one title.
 TEST_F(ClanCommands, ATitleWithABlankAtAnEndIsRefusedByTheSandboxToo) {
-    login();
-    arrange([](sandbox::Call& call) { call.player.set("level", 20); });
+    loginArranged(Profile::New, [](sandbox::Call& call) { call.player.set("level", 20); });
     const int starmoney = player().starmoney();
     EXPECT_EQ(
         refusal("clanCreate", Json::object({{"title", "Iron Oath "}, {"description", ""}, {"minLevel", 10}})),
@@ -984,8 +982,7 @@ TEST_F(ClanCommands, ATitleWithABlankAtAnEndIsRefusedByTheSandboxToo) {
 // The clan's fields turn a pasted tab into a space, and only the description and the news keep line breaks:
 // sent anyway, a title, a role's name or a text broke or blotted every clanmate's list and window.
 TEST_F(ClanCommands, AControlCharacterThatNoFieldLetsThroughIsRefusedByTheSandbox) {
-    login();
-    arrange([](sandbox::Call& call) {
+    loginArranged(Profile::New, [](sandbox::Call& call) {
         sandbox::enrol(sandbox::clanTitled(call, "Open Hearth"), call.player, ClanRole::CODE_LEADER);
     });
     const int starmoney = player().starmoney();

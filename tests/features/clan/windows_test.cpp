@@ -258,8 +258,7 @@ bool theSettingsLookReadOnly() {
 
 // The settings are the leader's alone: a member may not type into them, they look so, and the page says so.
 TEST_F(ClanWindows, AMemberIsToldThatOnlyTheLeaderChangesTheSettings) {
-    login();
-    arrange([](sandbox::Call& call) {
+    loginArranged(Profile::New, [](sandbox::Call& call) {
         call.player.set("level", 20);
         sandbox::enrol(sandbox::clanTitled(call, "Open Hearth"), call.player, ClanRole::CODE_MEMBER);
     });
@@ -446,8 +445,8 @@ TEST_F(ClanWindows, ALiftTappedTwiceInOneFrameIsSentOnce) {
 // An officer who loses the right to lift a bar while the list is open is left no button that the sandbox
 // would refuse, and is told why; one given it back finds the buttons again.
 TEST_F(ClanWindows, TheBarredListFollowsARoleChangedWhileItIsOpen) {
-    login(Profile::Veteran);
-    arrange([](sandbox::Call& call) { call.player.set("clanRole", ClanRole::CODE_OFFICER); });
+    loginArranged(Profile::Veteran,
+                  [](sandbox::Call& call) { call.player.set("clanRole", ClanRole::CODE_OFFICER); });
     make<ClanBlackListPopupMediator>(player())->open();
     rest();
     ASSERT_NE(find("button_lift"), nullptr);
@@ -651,8 +650,7 @@ TEST_F(ClanWindows, TheRoleNamesStandByRankAndRenameTheirOwnRole) {
 
 // A member's name that looks like markup reads as written in the role picker's title, which draws markup.
 TEST_F(ClanWindows, TheRolePickersTitleNamesTheMemberAsHisNameIsWritten) {
-    login(Profile::Veteran);
-    arrange([](sandbox::Call& call) {
+    loginArranged(Profile::Veteran, [](sandbox::Call& call) {
         for (const std::string& id : sandbox::ownClan(call)["members"].asStrings())
             if (call.user(id)["name"] == "Ironward")
                 call.user(id).set("name", "^{255 0 0}^Ironward");
@@ -800,8 +798,7 @@ TEST_F(ClanWindows, APaidChangeClickedTwiceIsBoughtOnce) {
 
 // A description longer than a line is shown from its first word, over the lines of its box.
 TEST_F(ClanWindows, TheSettingsShowADescriptionFromItsStart) {
-    login();
-    arrange([](sandbox::Call& call) {
+    loginArranged(Profile::New, [](sandbox::Call& call) {
         call.player.set("level", 20);
         sandbox::enrol(sandbox::clanTitled(call, "Open Hearth"), call.player, ClanRole::CODE_MEMBER);
     });
@@ -923,8 +920,8 @@ TEST_F(ClanWindows, TheFlagsPaletteLiesOnAPageOfItsOwn) {
 // them open sees it. The client asks the server for the day's state once, and only for that; every window
 // shows the new day, and the clan's prizes of the day before come once.
 TEST_F(ClanWindows, TheDayTurnsUnderTheClansWindowsWithOneRequestForTheNewDay) {
-    login(Profile::Veteran);
-    arrange([](sandbox::Call& call) { sandbox::ownClan(call).set("activityPoints", 1600); });
+    loginArranged(Profile::Veteran,
+                  [](sandbox::Call& call) { sandbox::ownClan(call).set("activityPoints", 1600); });
     tap("btn_clan");
     tap("btn_clan_war");
     openTheClanInfo();

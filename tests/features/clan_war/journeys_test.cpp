@@ -160,8 +160,8 @@ TEST_F(ClanWarJourneys, ALeaderWhoIsNoChampionIsNotOfferedHisOwnTeamForASlot) {
 // defender stand open is offered no more of what only the ranks that name champions may do there; given it
 // back, he is offered it again.
 TEST_F(ClanWarJourneys, ThePlansWindowsFollowARoleChangedWhileTheyAreOpen) {
-    login(Profile::Veteran);
-    arrange([](sandbox::Call& call) { call.player.set("clanRole", sandbox::WARLORD); });
+    loginArranged(Profile::Veteran,
+                  [](sandbox::Call& call) { call.player.set("clanRole", sandbox::WARLORD); });
     openThePlan();
     leaveTheOverlayTutorial(*this);
     tap("button_champions");
@@ -394,8 +394,8 @@ TEST_F(ClanWarJourneys, AHeroFallenInTheClanDungeonCannotBePickedForTheDefence) 
 // The champions' list and a fortification's plan stand open as the plan locks before the war: a change then
 // is told plainly and not sent, and the champions' list, which hears of the lock, offers no more.
 TEST_F(ClanWarJourneys, AChangeOfThePlanAfterItsLockIsToldPlainlyAndNotSent) {
-    login(Profile::Veteran);
-    arrange([](sandbox::Call& call) { call.player.set("clanRole", sandbox::WARLORD); });
+    loginArranged(Profile::Veteran,
+                  [](sandbox::Call& call) { call.player.set("clanRole", sandbox::WARLORD); });
     openThePlan();
     leaveTheOverlayTutorial(*this);
     tap("button_champions");
@@ -876,8 +876,7 @@ TEST_F(ClanWarJourneys, ANewWeeksTableShowsTheClanLastUntilItsFirstWar) {
 
 // A clan in no league this week is in none for last week's table either, whatever league it had then.
 TEST_F(ClanWarJourneys, AClanInNoLeagueThisWeekIsInNoneLastWeekEither) {
-    login(Profile::Veteran);
-    arrange([](sandbox::Call& call) {
+    loginArranged(Profile::Veteran, [](sandbox::Call& call) {
         sandbox::ownClan(call).objectAt("clanWar").set("leagueInfo", Json::object({{"leagueId", 0},
                                                                                    {"points", 0},
                                                                                    {"position", 0},

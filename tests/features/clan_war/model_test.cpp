@@ -92,8 +92,9 @@ protected:
 // The characters of a clan that the sandbox runs take up its war as members would once a newcomer joins it:
 // those of the war's level become champions and hold the plan, and the clan meets a rival at the war's hour.
 TEST_F(ClanWarModel, ANewcomerInACharactersClanFindsItsPlanHeldAndMeetsARivalAtTheHour) {
-    login();
-    arrange([](sandbox::Call& call) { call.player.set("level", sandbox::mechanicLevel(call, "clan_pvp")); });
+    loginArranged(Profile::New, [](sandbox::Call& call) {
+        call.player.set("level", sandbox::mechanicLevel(call, "clan_pvp"));
+    });
     joinClan("Silver Pines");
     // The newcomer is named beside them, and sets his teams himself.
     EXPECT_EQ(war().warriorsCount(), 5);
@@ -117,8 +118,9 @@ TEST_F(ClanWarModel, ANewcomerInACharactersClanFindsItsPlanHeldAndMeetsARivalAtT
 // A server of a few clans cannot fill the places above the newcomer's clan in its league's table: the clan
 // stands there at the place that its league info gives it all the same, with its own points.
 TEST_F(ClanWarModel, TheClansLeagueTableHoldsItAtItsPlaceThoughTooFewClansStandAbove) {
-    login();
-    arrange([](sandbox::Call& call) { call.player.set("level", sandbox::mechanicLevel(call, "clan_pvp")); });
+    loginArranged(Profile::New, [](sandbox::Call& call) {
+        call.player.set("level", sandbox::mechanicLevel(call, "clan_pvp"));
+    });
     joinClan("Silver Pines");
     const ClanWarLeagueInfoValueObject info =
         complete(core().commandManager->clanWar->clanWarLeagueInfo())->info();

@@ -116,8 +116,7 @@ TEST_F(CommunityTest, AddressesAreReplacedOnceAndEqualOnesMakeOneButton) {
 }
 
 TEST_F(CommunityTest, PagesOpenFromTheRulesTeamLevelAndOnlyWithLinks) {
-    login();
-    arrange([](sandbox::Call& call) { call.player.set("level", 9); });
+    loginArranged(Profile::New, [](sandbox::Call& call) { call.player.set("level", 9); });
     EXPECT_FALSE(community().getAvailable(CommunityPage::ARENA_SECRETS_PAGE));
     arrange([](sandbox::Call& call) { call.player.set("level", 10); });
     EXPECT_TRUE(community().getAvailable(CommunityPage::ARENA_SECRETS_PAGE));

@@ -217,15 +217,15 @@ TEST_F(DungeonCommands, ANewcomersTitansAndHeroesWinTheFirstFloorsOfTheirKind) {
             heroes.set(id, sandbox::makeUnit(call, id, 20, 0, 2));
         call.player.set("heroes", heroes);
     });
-    restart();
+    // Only the dungeon changes from draw to draw, and reading it fetches it whole: no restart is needed.
     for (int draw = 0; draw < 8; ++draw) {
-        arrange([](sandbox::Call& call) { call.player.remove("dungeon"); });
+        onServer([](sandbox::Call& call) { call.player.remove("dungeon"); });
         readDungeon();
         ASSERT_EQ(dungeon().floor().value(), 2);
         const std::vector<Ref<UnitEntry>> titans{player().titans->getById(4000),
                                                  player().titans->getById(4010)};
         EXPECT_TRUE(winsCurrentFloor(titans, *DataStorage::battleConfig().titan())) << "draw " << draw;
-        arrange([](sandbox::Call& call) { call.player["dungeon"].set("floorNumber", 4).remove("enemies"); });
+        onServer([](sandbox::Call& call) { call.player["dungeon"].set("floorNumber", 4).remove("enemies"); });
         readDungeon();
         ASSERT_FALSE(dungeon().currentFloorIsTitanBattle());
         EXPECT_TRUE(winsCurrentFloor(heroes({1, 2, 3, 4, 9}), *DataStorage::battleConfig().tower()))

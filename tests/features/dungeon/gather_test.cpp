@@ -56,8 +56,9 @@ TEST_F(DungeonGathering, AnElementalTitanEnemyIsOfferedOnlyTitansOfItsAttackerEl
 }
 
 TEST_F(DungeonGathering, TheSecondEnemyIsAnyDifficultyButTheFirstAndAFloorOfOneOffersNoSecond) {
-    login(Profile::Veteran);
-    arrange([](sandbox::Call& call) { call.player["dungeon"].set("floorNumber", 12).remove("enemies"); });
+    loginArranged(Profile::Veteran, [](sandbox::Call& call) {
+        call.player["dungeon"].set("floorNumber", 12).remove("enemies");
+    });
     auto window = floorWindow();
     EXPECT_TRUE(text("enemy$1/tf_enemy").starts_with("Enemy team 2: titans of "));
     window->action_chooseDifficulty(3);

@@ -51,8 +51,7 @@ protected:
     }
     /// The veteran's party on floor 20, whose weak battle opens the lever beside it.
     void standByTheLever() {
-        login(Profile::Veteran);
-        arrange([](sandbox::Call& call) {
+        loginArranged(Profile::Veteran, [](sandbox::Call& call) {
             call.player["dungeon"]
                 .set("floorNumber", 20)
                 .set("maxFloorReached", 20)
@@ -145,8 +144,8 @@ TEST_F(DungeonJourneys, GoingToTheDungeonOpensItAfterItsClickAndWhileItIsOpenBri
 }
 
 TEST_F(DungeonJourneys, TheVeteranWinsHisFloorAndWalksOnWithHisWounds) {
-    login(Profile::Veteran);
-    arrange([](sandbox::Call& call) { call.player["dungeon"].set("enemies", weakEnemy(4)); });
+    loginArranged(Profile::Veteran,
+                  [](sandbox::Call& call) { call.player["dungeon"].set("enemies", weakEnemy(4)); });
     openDungeon();
     const auto* presenter = dynamic_cast<const ITutorialNodePresenter*>(topWindow());
     ASSERT_TRUE(presenter);
@@ -253,8 +252,8 @@ TEST_F(DungeonJourneys, ASaveRewardClosedByTheBackKeyTakesThePartyOnAsItsButtonD
 }
 
 TEST_F(DungeonJourneys, BackOverTheVictoryLeavesTheBattleAsItsButtonDoes) {
-    login(Profile::Veteran);
-    arrange([](sandbox::Call& call) { call.player["dungeon"].set("enemies", weakEnemy(4)); });
+    loginArranged(Profile::Veteran,
+                  [](sandbox::Call& call) { call.player["dungeon"].set("enemies", weakEnemy(4)); });
     openDungeon();
     tap("battle_display_container/button");
     tap("enemy$0/button_fight");
@@ -263,8 +262,7 @@ TEST_F(DungeonJourneys, BackOverTheVictoryLeavesTheBattleAsItsButtonDoes) {
 }
 
 TEST_F(DungeonJourneys, AnAutomaticBattleWaitsForItsVipLevelAndThenEndsWithoutWindows) {
-    login(Profile::Veteran);
-    arrange([](sandbox::Call& call) {
+    loginArranged(Profile::Veteran, [](sandbox::Call& call) {
         call.player.set("vipPoints", 10);
         call.player["dungeon"].set("enemies", weakEnemy(4));
     });
@@ -356,8 +354,7 @@ TEST_F(DungeonJourneys, ADungeonNotOpenToThePlayerClosesWithAMessage) {
 
 // The gate's room holds no battle: a party that never went in finds its first one on the floor above.
 TEST_F(DungeonJourneys, ANewPartyFindsItsFirstBattleAboveTheGate) {
-    login(Profile::Veteran);
-    arrange([](sandbox::Call& call) { call.player.remove("dungeon"); });
+    loginArranged(Profile::Veteran, [](sandbox::Call& call) { call.player.remove("dungeon"); });
     openDungeon();
     EXPECT_EQ(dungeon().floor().value(), 2);
     tap("battle_display_container/button");
@@ -366,8 +363,7 @@ TEST_F(DungeonJourneys, ANewPartyFindsItsFirstBattleAboveTheGate) {
 }
 
 TEST_F(DungeonJourneys, AFewTitansKeepThePlayerOut) {
-    login(Profile::Veteran);
-    arrange([](sandbox::Call& call) {
+    loginArranged(Profile::Veteran, [](sandbox::Call& call) {
         Json titans = call.player.objectAt("titans");
         const std::vector<std::string> ids = titans.keys();
         for (size_t n = 1; n < ids.size(); ++n)
@@ -382,8 +378,8 @@ TEST_F(DungeonJourneys, AFewTitansKeepThePlayerOut) {
 // A game that stutters lets two taps land on the start before it has left and locked the screen: one battle
 // starts, and it is the one that ends.
 TEST_F(DungeonJourneys, AStartTappedTwiceInOneFrameStartsOneBattle) {
-    login(Profile::Veteran);
-    arrange([](sandbox::Call& call) { call.player["dungeon"].set("enemies", weakEnemy(4)); });
+    loginArranged(Profile::Veteran,
+                  [](sandbox::Call& call) { call.player["dungeon"].set("enemies", weakEnemy(4)); });
     openDungeon();
     tap("battle_display_container/button");
     tap("enemy$0/button_fight");

@@ -16,8 +16,7 @@ class ExpeditionJourneys : public GameTest {};
 // A slot that needs the subscription, whose team window was left open as the subscription ended, sends no
 // team: the player is told why, the slot reads locked behind the window, and nothing is spent on the server.
 TEST_F(ExpeditionJourneys, ATeamSentAfterTheSubscriptionEndedIsToldWhyAndGoesNowhere) {
-    login(Profile::Veteran);
-    arrange([](sandbox::Call& call) {
+    loginArranged(Profile::Veteran, [](sandbox::Call& call) {
         call.player.objectAt("billing").objectAt("subscription").set("endTime", call.now + 120);
     });
     tap("button_expeditions");
@@ -39,8 +38,7 @@ TEST_F(ExpeditionJourneys, ATeamSentAfterTheSubscriptionEndedIsToldWhyAndGoesNow
 }
 
 TEST_F(ExpeditionJourneys, ATeamIsSentFromTheAirshipAndCollectedOnItsReturn) {
-    login(Profile::Veteran);
-    arrange([](sandbox::Call& call) {
+    loginArranged(Profile::Veteran, [](sandbox::Call& call) {
         call.player.objectAt("billing").objectAt("subscription").set("endTime", 0);
     });
     tap("button_expeditions");

@@ -155,8 +155,7 @@ TEST_F(ExpeditionModel, TheListIsAskedForOnceTheExpeditionsOpen) {
 // A player who has just reached the airship can send a team on the first expedition: five heroes at the
 // team's level, at their first star and colour, reach its power. The slots after it ask for more.
 TEST_F(ExpeditionModel, TheFirstExpeditionsAskForThePowerOfATeamThatJustOpenedThem) {
-    login(Profile::New);
-    arrange([](sandbox::Call& call) {
+    loginArranged(Profile::New, [](sandbox::Call& call) {
         call.player.set("level", 25).set("experience", 0);
         for (int id = 1; id <= PlayerExpeditionData::minTeamSizeToStartExpedition; ++id)
             call.player.objectAt("heroes").set(id, sandbox::makeUnit(call, id, 25));
@@ -208,8 +207,7 @@ TEST_F(ExpeditionModel, ATeamGoesOutComesBackAndIsFarmed) {
 // A start sent for a slot of the subscription whose retry reaches the server only after the subscription's
 // end is told so, as one made after the end is, and the slot stays as it was.
 TEST_F(ExpeditionModel, AStartThatReachesTheServerAfterTheSubscriptionEndedIsToldPlainly) {
-    login(Profile::Veteran);
-    arrange([](sandbox::Call& call) {
+    loginArranged(Profile::Veteran, [](sandbox::Call& call) {
         call.player.objectAt("billing").objectAt("subscription").set("endTime", call.now + 60);
     });
     PlayerExpeditionEntry& premium = inSlot(5);

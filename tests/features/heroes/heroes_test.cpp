@@ -284,8 +284,7 @@ TEST_F(Heroes, StonesThatACapWouldTakeForNothingAreNeitherSentNorTaken) {
 }
 
 TEST_F(Heroes, RewardsNeverTakeProgressAway) {
-    login();
-    arrange([](sandbox::Call& call) {
+    loginArranged(Profile::New, [](sandbox::Call& call) {
         call.player.objectAt("heroes").set(2, sandbox::makeUnit(call, 2, 30, 3));
     });
     int levelUps = 0;

@@ -30,8 +30,7 @@ protected:
 
     /// A newcomer who has the soul stones to summon the stranger, and that much gold.
     void loginWithStones(int gold) {
-        login();
-        arrange([gold](sandbox::Call& call) {
+        loginArranged(Profile::New, [gold](sandbox::Call& call) {
             sandbox::grant(call, sandbox::resource("fragmentHero", STRANGER, 80));
             call.player.set("gold", gold);
         });
@@ -157,8 +156,7 @@ TEST_F(Roster, TheDescriptionNamesOneRoleOrSeveralAndListsTheRaisableSkillsUltim
 }
 
 TEST_F(Roster, ATilesRedDotComesWithAnUpgradeAndGoesOnceTheHeroWasSeen) {
-    login();
-    arrange([](sandbox::Call& call) { call.player.set("inventory", Json::object()); });
+    loginArranged(Profile::New, [](sandbox::Call& call) { call.player.set("inventory", Json::object()); });
     tap("btn_heroes");
     EXPECT_FALSE(isShown("hero_2/NewIcon_inst0"));
     takeReward(R"({"fragmentHero": {"2": 100}, "gold": 1000000})");
@@ -171,8 +169,8 @@ TEST_F(Roster, ATilesRedDotComesWithAnUpgradeAndGoesOnceTheHeroWasSeen) {
 }
 
 TEST_F(Roster, AnOpenListsDotFollowsASkinThatBecomesAffordable) {
-    login();
-    arrange([](sandbox::Call& call) { call.player.set("inventory", Json::object()).set("gold", 0); });
+    loginArranged(Profile::New,
+                  [](sandbox::Call& call) { call.player.set("inventory", Json::object()).set("gold", 0); });
     tap("btn_heroes");
     ASSERT_FALSE(isShown("hero_2/NewIcon_inst0"));
     // Skin coins raise a skin and nothing else, so only the skins' own announcement redraws the dot.
@@ -184,8 +182,7 @@ TEST_F(Roster, AnOpenListsDotFollowsASkinThatBecomesAffordable) {
 
 TEST_F(Roster, APieceAtHandShowsItsPlusOnAsManyHeroesAsCanTakeItThoseReadyFirst) {
     // At white both strength heroes wear gear 1 first and gear 7, which wants level 2, fifth.
-    login();
-    arrange([](sandbox::Call& call) {
+    loginArranged(Profile::New, [](sandbox::Call& call) {
         call.player.objectAt("heroes")
             .set(1, sandbox::makeUnit(call, 1, 10, 1, 1))
             .set(4, sandbox::makeUnit(call, 4, 1, 5, 1));

@@ -46,8 +46,7 @@ TEST_F(HomeWindows, ARefillTellsItsCallerAndCloses) {
 }
 
 TEST_F(HomeWindows, TheEnergyWindowCountsThePotionsHeldDownToTheLastOne) {
-    login(Profile::New);
-    arrange([](sandbox::Call& call) {
+    loginArranged(Profile::New, [](sandbox::Call& call) {
         call.player.objectAt("inventory").set("consumable", Json::parse(R"({"8": 2})"));
     });
     make<StaminaRefillPopupMediator>(false)->open();
@@ -81,8 +80,7 @@ TEST_F(HomeWindows, AlchemyChargesWhatItShowsAndStopsAtTheDailyLimit) {
 // As on every other price button, a price beyond the player's gems reads in the warning colour, and gems that
 // come while the window is open take it away.
 TEST_F(HomeWindows, ARefillsPriceBeyondThePlayersGemsTakesTheWarningColourUntilHeHasThem) {
-    login(Profile::Veteran);
-    arrange([](sandbox::Call& call) { call.player.set("starMoney", 20); });
+    loginArranged(Profile::Veteran, [](sandbox::Call& call) { call.player.set("starMoney", 20); });
     const auto dear = [](const std::string& price) {
         return bound<ClipLabel>(price + "/tf_item_cost").textColor() == VelmoraAssetFontColors::TOO_DEAR;
     };
@@ -114,8 +112,7 @@ TEST_F(HomeWindows, ARefillsPriceBeyondThePlayersGemsTakesTheWarningColourUntilH
 }
 
 TEST_F(HomeWindows, AFewItemsStartWhereAFullTabDoes) {
-    login(Profile::New);
-    arrange([](sandbox::Call& call) {
+    loginArranged(Profile::New, [](sandbox::Call& call) {
         sandbox::grant(call,
                        Json::parse(R"({"gear": {"1": 1}, "consumable": {"1": 1, "2": 1, "3": 1, "4": 1}})"));
     });

@@ -28,16 +28,18 @@ protected:
 
     /// Moves the veteran into the first group of another league, at the start of his day.
     void moveVeteranTo(int league) {
-        arrange([league](sandbox::Call& call) {
-            Json own = call.player["league"];
-            Json groups = call.document("league", "groups");
-            std::vector<std::string> from =
-                groups[concat(own["league"].asInt(), '/', own["group"].asInt())].asStrings();
-            std::erase(from, call.userId());
-            groups.set(concat(own["league"].asInt(), '/', own["group"].asInt()), from);
-            groups.arrayAt(concat(league, "/1")).push(call.userId());
-            own.set("league", league).set("group", 1);
-        });
+        arrange([league](sandbox::Call& call) { moveInto(call, league); });
+    }
+    /// Moves the player into the first group of that league, in the sandbox alone.
+    static void moveInto(sandbox::Call& call, int league) {
+        Json own = call.player["league"];
+        Json groups = call.document("league", "groups");
+        std::vector<std::string> from =
+            groups[concat(own["league"].asInt(), '/', own["group"].asInt())].asStrings();
+        std::erase(from, call.userId());
+        groups.set(concat(own["league"].asInt(), '/', own["group"].asInt()), from);
+        groups.arrayAt(concat(league, "/1")).push(call.userId());
+        own.set("league", league).set("group", 1);
     }
 
     UnitList heroes(std::initializer_list<int> ids) const {
@@ -51,8 +53,7 @@ protected:
 // A newcomer meets the foot of the lowest league's first group, as the last of a group meets the foot of his
 // own: three opponents, with no empty slot while the group has rivals enough.
 TEST_F(LeagueCommands, ANewcomerAtTheFootOfTheLeaguesMeetsThreeOpponents) {
-    login();
-    arrange([](sandbox::Call& call) { call.player.set("level", 35); });
+    loginArranged(Profile::New, [](sandbox::Call& call) { call.player.set("level", 35); });
     model().getReady();
     settle();
     ASSERT_TRUE(model().getReady().isReady());
@@ -411,8 +412,8 @@ TEST_F(LeagueCommands, TheDaysEndPaysByLetterTheRewardOfItsFlag) {
     login(Profile::Veteran);
     for (const Case& day : cases) {
         SCOPED_TRACE(day.zone);
-        moveVeteranTo(day.league);
         arrange([&](sandbox::Call& call) {
+            moveInto(call, day.league);
             call.player["league"].set("points", day.points).set("fights", day.fights);
             call.player["mail"].set("letters", Json::array());
         });

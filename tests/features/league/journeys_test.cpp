@@ -300,8 +300,7 @@ TEST_F(LeagueJourney, TheBarsPointsStandBesideThePortraitWithinTheLeague) {
 // The top league has a flag for each rewarded place, five in all: the one at the top of it opens on his own
 // flag, the bar reaching it, and the strip pages on to its last flag and no further.
 TEST_F(LeagueJourney, TheTopLeaguesLastFlagsComeIntoViewWithTheBarUnderThem) {
-    login(Profile::Veteran);
-    arrange([](sandbox::Call& call) {
+    loginArranged(Profile::Veteran, [](sandbox::Call& call) {
         Json groups = call.document("league", "groups");
         std::vector<std::string> ids = groups["5/1"].asStrings();
         ids.push_back(call.userId());
@@ -491,8 +490,7 @@ TEST_F(LeagueJourney, AnAttackTappedTwiceInOneFrameFightsOneBattle) {
 }
 
 TEST_F(LeagueJourney, AGroupWithoutOpponentsOffersEmptySlotsThatCannotBeAttacked) {
-    login(Profile::Veteran);
-    arrange([](sandbox::Call& call) {
+    loginArranged(Profile::Veteran, [](sandbox::Call& call) {
         call.document("league", "groups").set("3/2", std::vector{call.userId()});
     });
     pressStartInTheHub();
@@ -536,8 +534,7 @@ TEST_F(LeagueJourney, WithNoTriesFiveAreBoughtAndOnceSpentNoFightIsOffered) {
 // The tries window stands on the league's own backdrop, as the hub's other windows do, and its close, the
 // back key and the enemies that a purchase opens all lead back to the hub.
 TEST_F(LeagueJourney, TheTriesWindowStandsOnTheLeaguesBackdropAndLeadsBackToTheHub) {
-    login(Profile::Veteran);
-    arrange([](sandbox::Call& call) { call.player["league"].set("tries", 0); });
+    loginArranged(Profile::Veteran, [](sandbox::Call& call) { call.player["league"].set("tries", 0); });
     openHub();
     // The window's backdrop, once its drawing is in; null for the town.
     const auto backdrop = [] {
@@ -572,8 +569,7 @@ TEST_F(LeagueJourney, TheTriesWindowStandsOnTheLeaguesBackdropAndLeadsBackToTheH
 
 // Gems bought in the bank over the tries window, as over the refills' windows, make its price payable.
 TEST_F(LeagueJourney, TheTriesPriceBeyondThePlayersGemsTakesTheWarningColourUntilHeHasThem) {
-    login(Profile::Veteran);
-    arrange([](sandbox::Call& call) {
+    loginArranged(Profile::Veteran, [](sandbox::Call& call) {
         call.player["league"].set("tries", 0);
         call.player.set("starMoney", 20);
     });
@@ -884,8 +880,7 @@ TEST_F(LeagueJourney, AnAttackFromTheEnemiesWindowAfterThePeriodIsToldItIsOverAn
 // The tries window, too, outlives the hub at the period's end: its purchase is told that the fights are over
 // and charges nothing.
 TEST_F(LeagueJourney, TriesBoughtFromTheirWindowAfterThePeriodAreToldItIsOverAndCostNothing) {
-    login(Profile::Veteran);
-    arrange([](sandbox::Call& call) { call.player["league"].set("tries", 0); });
+    loginArranged(Profile::Veteran, [](sandbox::Call& call) { call.player["league"].set("tries", 0); });
     openHub();
     openFromTheHubAndOutliveThePeriod("arena_buy_tries");
     const int starmoney = serverPlayer()["starMoney"].asInt();

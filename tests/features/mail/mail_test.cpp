@@ -280,8 +280,7 @@ TEST_F(MailJourney, TheCouncilsWelcomeNamesTheLevelAtWhichItsGuideOpens) {
 }
 
 TEST_F(MailJourney, LettersAreReadCollectedAndCollectedAll) {
-    login(Profile::Veteran);
-    arrange([](sandbox::Call& call) {
+    loginArranged(Profile::Veteran, [](sandbox::Call& call) {
         sandbox::postLetter(call, "serverMerge", Json::object(), Json::object({{"gold", 1000}}));
     });
     tap("btn_mail");
@@ -361,8 +360,7 @@ TEST_F(MailJourney, ARowWithNothingToReadTappedTwiceInOneFrameCollectsOnce) {
 // The player has no room for the letter's gold: he is told so, the letter stays, and he may collect it again
 // once he has spent some.
 TEST_F(MailJourney, ALetterWhoseRewardHasNoRoomStaysToBeCollectedAgain) {
-    login(Profile::Veteran);
-    arrange([](sandbox::Call& call) {
+    loginArranged(Profile::Veteran, [](sandbox::Call& call) {
         sandbox::postLetter(call, "mass", Json::object(), Json::object({{"gold", 1000}}));
         call.player.set("gold", INT_MAX);
     });
@@ -508,8 +506,7 @@ TEST_F(MailJourney, TheRewardsOfCollectingAllHaveCaptionsOfOneLine) {
 }
 
 TEST_F(MailJourney, APromotionBringsAGiftLetterByPush) {
-    login();
-    arrange([](sandbox::Call& call) {
+    loginArranged(Profile::New, [](sandbox::Call& call) {
         Json slots = Json::object();
         for (int slot = 0; slot < 6; ++slot)
             slots.set(toText(slot), 0);
@@ -674,8 +671,7 @@ TEST_F(MailJourney, APlayerAwayForDaysFindsTheArenaRewardOfEachDay) {
 // The rules windows pay a player who stands in the grand arena alone by his grand place; the letter "top"
 // speaks of an arena place, so his reward comes in words of its own.
 TEST_F(MailJourney, APlayerInTheGrandArenaAloneHasTheRewardOfHisGrandPlace) {
-    login(Profile::Veteran);
-    arrange([](sandbox::Call& call) {
+    loginArranged(Profile::Veteran, [](sandbox::Call& call) {
         Json ladder = call.document("arena", "ladder");
         std::vector<std::string> ids = ladder["arena"].asStrings();
         std::erase(ids, call.userId());

@@ -368,8 +368,7 @@ TEST_F(NewYearClanTreeJourney, UnpaidFireworksLeaveTheirWindowAndTheTreeOpen) {
 }
 
 TEST_F(NewYearClanTreeJourney, TheTreeIsTheClansAndClosesWithTheMembership) {
-    login(Profile::New);
-    arrange([](sandbox::Call& call) {
+    loginArranged(Profile::New, [](sandbox::Call& call) {
         startSeason(call);
         call.player.set("level", 20);
     });

@@ -135,8 +135,9 @@ TEST_F(NewYearGiftBoxJourney, ThreeBoxesToAMateEarnTheirFragmentsAndHisAnswersLi
 // that he can send his mates presents and answer theirs.
 TEST_F(NewYearGiftBoxJourney, AReturningPlayerFindsTheSeasonFromHisReturnAndSendsAMateAPresent) {
     server().options().returning = true;
-    login(Profile::Veteran);
-    arrange([](sandbox::Call& call) { call.player.objectAt("inventory").objectAt("coin").set(RIBBON, 100); });
+    loginArranged(Profile::Veteran, [](sandbox::Call& call) {
+        call.player.objectAt("inventory").objectAt("coin").set(RIBBON, 100);
+    });
     GamePopupManager::closeAll();
     openTheSeasonsGifts(*this);
     tap("gift_$0/btn_send");

@@ -86,8 +86,7 @@ protected:
 };
 
 TEST_F(NewYearServer, TheSandboxChecksWhatTheClientLeavesToIt) {
-    login(Profile::Veteran);
-    arrange([](sandbox::Call& call) { startSeason(call); });
+    loginArranged(Profile::Veteran, [](sandbox::Call& call) { startSeason(call); });
     std::string companion;
     for (const Ref<ClanMemberValueObject>& member : player().clan->clan()->members())
         if (member->id() != player().id())

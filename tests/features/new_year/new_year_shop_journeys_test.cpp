@@ -36,8 +36,7 @@ class NewYearShopJourney : public GameTest {
 protected:
     /// The run's sixth day, when the tree has stopped growing and the fair is open.
     void loginInTheShopPhase() {
-        login(Profile::Veteran);
-        arrange([](sandbox::Call& call) {
+        loginArranged(Profile::Veteran, [](sandbox::Call& call) {
             sandbox::startAdventureRun(call, "new_year");
             call.player.objectAt("adventure").set("cycleStart", call.now - 5 * DAY - 3600);
         });
@@ -251,8 +250,7 @@ TEST_F(NewYearShopJourney, TheFeaturedHeroComesWholeOrElseAsHisStones) {
 // A player short of snowflakes for the tree finds Grandfather Frost's cart on the square, through the
 // snowflake's window, and buys more there.
 TEST_F(NewYearShopJourney, ShortOfSnowflakesTheCartOnTheSquareSellsEverySlotOfItsShop) {
-    login(Profile::Veteran);
-    arrange([](sandbox::Call& call) {
+    loginArranged(Profile::Veteran, [](sandbox::Call& call) {
         sandbox::startAdventureRun(call, "new_year");
         call.player.objectAt("inventory").objectAt("coin").set(SNOWFLAKE, 5);
     });

@@ -190,8 +190,7 @@ TEST_F(Notifications, TheMarketPromptComesAtTheRowsPurchaseAndOnlyThen) {
 
 // The arena's prompt waits for its tries to run out; then the next victory or defeat that closes asks.
 TEST_F(Notifications, TheArenaPromptComesWithTheFirstResultClosedAfterTheTriesRanOut) {
-    login(Profile::Veteran);
-    arrange([](sandbox::Call& call) {
+    loginArranged(Profile::Veteran, [](sandbox::Call& call) {
         sandbox::Refillable tries(call, "arena_battle");
         tries.spend(tries.value() - 1);
     });
@@ -394,8 +393,7 @@ TEST_F(Notifications, APushServiceSendsEveryTokenAndATokenAsksOnlyForSwitchedOff
 }
 
 TEST_F(Notifications, UnreadMailLightsTheMailButtonUntilTheLastLetterIsCollected) {
-    login();
-    arrange([](sandbox::Call& call) {
+    loginArranged(Profile::New, [](sandbox::Call& call) {
         call.player["mail"].set("letters", Json::object());
         sandbox::postLetter(call, "mass", Json::object(), Json::object({{"gold", 100}}), sandbox::GAME_SENDER,
                             "The bridge to the east is mended.");

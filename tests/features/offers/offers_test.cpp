@@ -47,8 +47,7 @@ protected:
 
     /// A player far enough on for every sample offer, the boss chest's at level 22 the last of them.
     void loginAtAnyOffersLevel() {
-        login();
-        arrange([](sandbox::Call& call) { call.player.set("level", 22); });
+        loginArranged(Profile::New, [](sandbox::Call& call) { call.player.set("level", 22); });
     }
 
     PlayerSpecialOfferData& offers() { return *player().specialOffer; }

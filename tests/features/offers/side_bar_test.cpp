@@ -29,8 +29,7 @@ protected:
 
     /// A player far enough on for every sample offer on the side bar.
     void loginWithEveryOffer() {
-        login();
-        arrange([](sandbox::Call& call) { call.player.set("level", 22); });
+        loginArranged(Profile::New, [](sandbox::Call& call) { call.player.set("level", 22); });
     }
 
     /// A timed offer for an hour, as the server hands it over, with the side-bar icon given.
@@ -199,8 +198,7 @@ TEST_F(OfferSideBarTest, AnOffersButtonLeavesWithTheOffer) {
 
 // An offer whose team level the player reaches in play takes its place on the bar with the next answer.
 TEST_F(OfferSideBarTest, AnOfferReachedInPlayTakesItsButton) {
-    login();
-    arrange([](sandbox::Call& call) {
+    loginArranged(Profile::New, [](sandbox::Call& call) {
         call.player.set("level", 12);
         call.player.set("experience", 133);
         call.player.set("vipPoints", 10);

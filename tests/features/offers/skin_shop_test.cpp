@@ -94,8 +94,9 @@ TEST_F(SkinShop, TheShopOpenBehindAPurchaseSellsTheBoughtSkinNoMore) {
 }
 
 TEST_F(SkinShop, TheSkinStonesStandInTheResourcePanelWhileTheShopShowsSkinsThePlayerCanPayFor) {
-    login(Profile::Veteran);
-    arrange([](sandbox::Call& call) { call.player["inventory"].set("coin", Json::object({{"15", 5000}})); });
+    loginArranged(Profile::Veteran, [](sandbox::Call& call) {
+        call.player["inventory"].set("coin", Json::object({{"15", 5000}}));
+    });
     GamePopupManager::closeAll();
     view().navigator->navigateTo(
         "special_quest", {},
@@ -159,9 +160,9 @@ TEST_F(SkinShop, TheSkinShopsPrizeMarkerGoesWithTheDaysCoinsAndComesBackWithTheN
 // The day's coins refused as past the most he can hold: the refusal is told once, and the tab's later
 // openings ask no more until the reward is offered anew.
 TEST_F(SkinShop, TheDaysCoinsRefusedForWantOfRoomAreNotAskedForAtEachOpening) {
-    login(Profile::Veteran);
-    arrange(
-        [](sandbox::Call& call) { call.player.objectAt("inventory").objectAt("coin").set("15", INT_MAX); });
+    loginArranged(Profile::Veteran, [](sandbox::Call& call) {
+        call.player.objectAt("inventory").objectAt("coin").set("15", INT_MAX);
+    });
     GamePopupManager::closeAll();
     auto& daily =
         dynamic_cast<PlayerSpecialOfferDailyReward&>(*player().specialOffer->getSpecialOfferById(131));

@@ -19,8 +19,7 @@ protected:
 
     /// The veteran, registered that many seconds ago, opens the sale from the side bar's button of a day.
     void openFrom(int64_t registeredAgo, const std::string& button) {
-        login(Profile::Veteran);
-        arrange([registeredAgo](sandbox::Call& call) {
+        loginArranged(Profile::Veteran, [registeredAgo](sandbox::Call& call) {
             call.player.set("registrationTime", call.now - registeredAgo);
         });
         GamePopupManager::closeAll();

@@ -96,8 +96,7 @@ TEST_F(TripleSkinBundle, ASkinOfAnOwnedHeroShowsInThePurchasesWindow) {
 }
 
 TEST_F(TripleSkinBundle, TheSkinShopKnowsTheClipOfTheOffersWindow) {
-    login(Profile::New);
-    arrange([](sandbox::Call& call) { call.player.set("level", 12); });
+    loginArranged(Profile::New, [](sandbox::Call& call) { call.player.set("level", 12); });
     const Ref<QuestEventSkinShopValueObject> shop = QuestEventSkinShopValueObject::forPlayer(player());
     ASSERT_TRUE(shop);
     const std::optional<AssetClipLink> asset = shop->mediator().asset();

@@ -173,8 +173,8 @@ TEST_F(PromoCodes, ABundleAndAnOfferOfACodeStartAndLeadToTheirWindows) {
 // A player who has bought the code's bundle as often as it sells gets the rest of the gift; the result
 // offered the bundle all the same, and its card said only that it was no longer on sale.
 TEST_F(PromoCodes, ABundleBoughtUpIsLeftOutOfTheCodesResult) {
-    login();
-    arrange([](sandbox::Call& call) { call.player.objectAt("bundles").objectAt(1).set("bought", 1); });
+    loginArranged(Profile::New,
+                  [](sandbox::Call& call) { call.player.objectAt("bundles").objectAt(1).set("bought", 1); });
     const int gold = player().gold();
     openCodes();
     type("tf_input_name", "eveningpass");

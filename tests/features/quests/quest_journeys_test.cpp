@@ -168,8 +168,7 @@ TEST_F(QuestJourney, GoOfAQuestForAnItemOpensTheItemsWindow) {
 
 // A quest to collect items counts those that come in after it is given, not those that the player holds.
 TEST_F(QuestJourney, AQuestToCollectItemsCountsWhatComesInNotWhatIsHeld) {
-    login(Profile::Veteran);
-    arrange([](sandbox::Call& call) {
+    loginArranged(Profile::Veteran, [](sandbox::Call& call) {
         call.player["mail"].set("letters", Json::object());
         sandbox::postLetter(call, "arena", Json::object(),
                             Json::parse(R"({"consumable": {"1": 7}, "fragmentHero": {"12": 5}})"));
@@ -186,8 +185,7 @@ TEST_F(QuestJourney, AQuestToCollectItemsCountsWhatComesInNotWhatIsHeld) {
 }
 
 TEST_F(QuestJourney, GoLeadsToTheMissionAndADayTimeQuestOpensWithinItsHours) {
-    login();
-    arrange([](sandbox::Call& call) {
+    loginArranged(Profile::New, [](sandbox::Call& call) {
         call.player.objectAt("missions").set(1, Json::object({{"id", 1}, {"stars", 3}}));
         call.player.objectAt("questsDone").set(201, true);
     });
@@ -218,8 +216,7 @@ TEST_F(QuestJourney, GoLeadsToTheMissionAndADayTimeQuestOpensWithinItsHours) {
 // A quest done while its Go led away moves up to the top of the list, out of sight of a list scrolled down to
 // that Go: coming back, the player finds the list shown from its top.
 TEST_F(QuestJourney, BackFromAGoTheListShowsItsTopWhereTheQuestDoneNowStands) {
-    login();
-    arrange([](sandbox::Call& call) {
+    loginArranged(Profile::New, [](sandbox::Call& call) {
         sandbox::grant(call, sandbox::resource("fragmentHero", 4, 10));
         call.player.set("gold", 100'000);
     });
@@ -447,8 +444,7 @@ TEST_F(QuestJourney, TheDailyBonusTakesTodayOnceDoublesWithTheVipLevelAndMovesOn
 
 // Whatever the tile shows over its background, a tap anywhere on it reaches the background.
 TEST_F(QuestJourney, AHeroDayIsTakenByATapOnItsGlowAndAVipDayByOneOnItsPlate) {
-    login();
-    arrange([](sandbox::Call& call) {
+    loginArranged(Profile::New, [](sandbox::Call& call) {
         call.player["dailyBonus"]
             .set("currentDay", 31)
             .set("availableToday", true)

@@ -154,8 +154,9 @@ TEST_F(Quiz, AQuestionClickedForTwiceBeforeTheAnswerIsBoughtOnce) {
 }
 
 TEST_F(Quiz, TooFewTicketsForAQuestionAreToldAndNothingIsSpentOrSent) {
-    login(Profile::Veteran);
-    arrange([](sandbox::Call& call) { sandbox::setOwned(call, "consumable", PlayerQuizData::TICKET_ID, 4); });
+    loginArranged(Profile::Veteran, [](sandbox::Call& call) {
+        sandbox::setOwned(call, "consumable", PlayerQuizData::TICKET_ID, 4);
+    });
     settle();
     openQuiz();
     tap("button_10");
@@ -195,8 +196,7 @@ protected:
 };
 
 TEST_F(NewPlayersQuiz, TheQuestOfTheDayGivesTicketsForAFirstAnswerAndAgainTheNextDay) {
-    login();
-    arrange([](sandbox::Call& call) {
+    loginArranged(Profile::New, [](sandbox::Call& call) {
         call.player.set("level", 12);
         call.player.set("experience", 133);
         call.player.set("vipPoints", 10);
@@ -358,8 +358,8 @@ TEST_F(Quiz, AQuizOpenedAfterItsEndIsToldGoneAndIsNoError) {
 TEST_F(Quiz, AnAnswerGivenAfterTheQuizsEndIsToldGoneAndIsNoError) {
     server().content().addSplit(Json::parse(
         concat(R"({"specialOfferSchedule": [{"offer": )", QUIZ_OFFER, R"(, "from": 0, "to": 3600}]})")));
-    login(Profile::Veteran);
-    arrange([](sandbox::Call& call) { call.player.set("registrationTime", call.now - 3000); });
+    loginArranged(Profile::Veteran,
+                  [](sandbox::Call& call) { call.player.set("registrationTime", call.now - 3000); });
     settle();
     openQuiz();
     tap("button_1");

@@ -244,8 +244,8 @@ TEST_F(Ratings, TheWindowShowsSevenTabsTheTopAndTheOwnRow) {
 // The rows stand as near the list's bar as to its left edge, with no empty strip before the bar, and the own
 // change of place stands under the own place, clear of the own row, the caption and the list.
 TEST_F(Ratings, TheRowsReachTheBarAndTheChangeOfPlaceStandsUnderTheOwnPlace) {
-    login(Profile::Veteran);
-    arrange([](sandbox::Call& call) { call.player.objectAt("ratings").set("power", 30); });
+    loginArranged(Profile::Veteran,
+                  [](sandbox::Call& call) { call.player.objectAt("ratings").set("power", 30); });
     openRatings();
     const auto bounds = [](std::string_view path) { return element(path).getBounds(&stage()); };
     const Rect list = bounds("list_backdrop");
@@ -282,8 +282,7 @@ TEST_F(Ratings, AnArrivingTopFadesIn) {
 
 // The top then takes the own row's room, its frame with it.
 TEST_F(Ratings, APlayerWithoutAClanHasNoRowOfHisOwnInTheClansRatings) {
-    login();
-    arrange([](sandbox::Call& call) { call.player.set("level", 10); });
+    loginArranged(Profile::New, [](sandbox::Call& call) { call.player.set("level", 10); });
     openRatings();
     tapText("Power");
     settle();

@@ -135,8 +135,8 @@ TEST_F(Refills, EachUnitIsAnnouncedUntilTheMaximum) {
 }
 
 TEST_F(Refills, EnergyGetsDearerAndThenNeedsAHigherVipLevel) {
-    login();
-    arrange([](sandbox::Call& call) { call.player.set("starMoney", 1000).set("vipPoints", 10); });
+    loginArranged(Profile::New,
+                  [](sandbox::Call& call) { call.player.set("starMoney", 1000).set("vipPoints", 10); });
     std::string refusal;
     core().commandManager->signal_refusal.add(this, [&](const std::string& text) { refusal = text; });
 
@@ -152,8 +152,8 @@ TEST_F(Refills, EnergyGetsDearerAndThenNeedsAHigherVipLevel) {
 // A purchase is priced when its answer comes, by the purchases made before it: a second tap while the first
 // waits, or while a slow answer holds up the queue, pays the next step, as the server charges it.
 TEST_F(Refills, PurchasesThatWaitTogetherPayTheirOwnStepsOfThePrice) {
-    login(Profile::Veteran);
-    arrange([](sandbox::Call& call) { call.player.set("starMoney", 1000).set("vipPoints", 100000); });
+    loginArranged(Profile::Veteran,
+                  [](sandbox::Call& call) { call.player.set("starMoney", 1000).set("vipPoints", 100000); });
     complete(refillableStaminaBuy());
     const ConsumableDescription& potion =
         *DataStorage::consumable().getItemsByType(ConsumableDescriptionStorage::REWARD_TYPE_STAMINA).front();
@@ -186,8 +186,8 @@ TEST_F(Refills, PurchasesThatWaitTogetherPayTheirOwnStepsOfThePrice) {
 // A purchase made just before the day's end and met by the server just after it is charged the new day's
 // first price, not the next price of the day that the client still showed.
 TEST_F(Refills, APurchaseThatMeetsTheNewDayOnItsWayPaysWhatTheServerCharged) {
-    login(Profile::Veteran);
-    arrange([](sandbox::Call& call) { call.player.set("starMoney", 10000).set("vipPoints", 100000); });
+    loginArranged(Profile::Veteran,
+                  [](sandbox::Call& call) { call.player.set("starMoney", 10000).set("vipPoints", 100000); });
     const std::vector<std::pair<std::string, std::function<void()>>> purchases = {
         {"energy", [] { refillableStaminaBuy(); }},
         {"alchemy", [] { refillableGoldBuy(false); }},
@@ -216,8 +216,7 @@ TEST_F(Refills, APurchaseThatMeetsTheNewDayOnItsWayPaysWhatTheServerCharged) {
 // and elite tries that the day's turn brings back while their purchase is on its way: the player is told, and
 // pays nothing.
 TEST_F(Refills, TriesOrAWaitThatComeBackOnThePurchasesWayAreToldOfAndCostNothing) {
-    login(Profile::Veteran);
-    arrange([](sandbox::Call& call) {
+    loginArranged(Profile::Veteran, [](sandbox::Call& call) {
         call.player.set("starMoney", 10000);
         sandbox::Refillable(call, "clanReenter_cooldown").spend(1);
     });

@@ -111,8 +111,7 @@ TEST_F(Robbers, AThreeStarWinCostsAFightAndStartsTheCooldownAndARaidCostsAFightO
 // Two taps on a raid that land in one frame, before it has left and locked the screen, raid once and take one
 // fight, where they raided twice.
 TEST_F(Robbers, ARaidTappedTwiceInOneFrameRaidsOnce) {
-    login(Profile::Veteran);
-    arrange([](sandbox::Call& call) { call.player["robbers"]["3"].set("stars", 3); });
+    loginArranged(Profile::Veteran, [](sandbox::Call& call) { call.player["robbers"]["3"].set("stars", 3); });
     tap("button_robbers");
     const int raided = wins(3);
     const int before = fights();
@@ -148,8 +147,7 @@ TEST_F(Robbers, TheStarsOfAllBandsEarnEachTotalsRewardOnce) {
 
 // The window promises the fights back at the turn of the day, and they come back, all of them.
 TEST_F(Robbers, TheFightsComeBackWithTheDay) {
-    login(Profile::Veteran);
-    arrange([](sandbox::Call& call) {
+    loginArranged(Profile::Veteran, [](sandbox::Call& call) {
         sandbox::Refillable tries(call, "robber_battle");
         tries.spend(tries.value());
     });
@@ -285,8 +283,7 @@ TEST_F(Robbers, OnATallScreenTheTitleKeepsToTheTopAndTheShopToTheFoot) {
 
 // A raid shows the player's plate and the counters at the top of the screen while its reward flies.
 TEST_F(Robbers, ARaidsCountersLeaveTheDescriptionClear) {
-    login(Profile::Veteran);
-    arrange([](sandbox::Call& call) { call.player["robbers"]["3"].set("stars", 3); });
+    loginArranged(Profile::Veteran, [](sandbox::Call& call) { call.player["robbers"]["3"].set("stars", 3); });
     tap("button_robbers");
     tap("leftArrow");
     wait(500);
@@ -300,8 +297,7 @@ TEST_F(Robbers, ARaidsCountersLeaveTheDescriptionClear) {
 }
 
 TEST_F(Robbers, ALostFightCountsNothingAndARefusedRaidGrantsNothing) {
-    login(Profile::Veteran);
-    arrange([](sandbox::Call& call) {
+    loginArranged(Profile::Veteran, [](sandbox::Call& call) {
         for (int n = 1; n <= 7; ++n)
             call.player.objectAt("robbers").set(std::to_string(n),
                                                 Json::object({{"winsCount", 1}, {"stars", 1}}));

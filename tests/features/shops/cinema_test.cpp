@@ -120,8 +120,8 @@ TEST_F(Cinema, AShineCarriesTheTicketToItsCounterAndLeavingLetsTheCounterGo) {
 TEST_F(Cinema, ATabOpenAcrossTheTurnOfTheDayOffersTheNewDaysVideos) {
     const Ref<ScriptedAdService> ads = make<ScriptedAdService>();
     prepareDevice = [ads](Platform& platform) { platform.ads = ads; };
-    login(Profile::Veteran);
-    arrange([](sandbox::Call& call) { call.player.objectAt("cinema").set("viewed", 10); });
+    loginArranged(Profile::Veteran,
+                  [](sandbox::Call& call) { call.player.objectAt("cinema").set("viewed", 10); });
     settle();
     tap("button_shop");
     tapText("Cinema");
@@ -134,8 +134,8 @@ TEST_F(Cinema, ATabOpenAcrossTheTurnOfTheDayOffersTheNewDaysVideos) {
 }
 
 TEST_F(Cinema, TheServerGrantsNoMoreThanTheDaysVideos) {
-    login(Profile::Veteran);
-    arrange([](sandbox::Call& call) { call.player.objectAt("cinema").set("viewed", 10); });
+    loginArranged(Profile::Veteran,
+                  [](sandbox::Call& call) { call.player.objectAt("cinema").set("viewed", 10); });
     EXPECT_EQ(refusal("cinemaGiveReward", Json::object({{"type", "cinema"}})), "NotAvailable");
 }
 
@@ -147,8 +147,8 @@ class CinemaFarWest : public Cinema {
 // The day's videos come back with the player's own day, also when a move east takes him into one that has
 // begun.
 TEST_F(CinemaFarWest, AMoveIntoADayThatHasBegunBringsTheDaysVideosBack) {
-    login(Profile::Veteran);
-    arrange([](sandbox::Call& call) { call.player.objectAt("cinema").set("viewed", 10); });
+    loginArranged(Profile::Veteran,
+                  [](sandbox::Call& call) { call.player.objectAt("cinema").set("viewed", 10); });
     EXPECT_EQ(refusal("cinemaGiveReward", Json::object({{"type", "cinema"}})), "NotAvailable");
     complete(core().users->service().setTimeZone(3));
     settle();

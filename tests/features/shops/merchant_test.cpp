@@ -42,8 +42,7 @@ protected:
     /// Heroes 1 and 2 at blue with no gear and nothing in the bag that would fill a slot; a young team gets
     /// the merchant's discount.
     void startWithLackingHeroes(bool young = true) {
-        login(Profile::Veteran);
-        arrange([young](sandbox::Call& call) {
+        loginArranged(Profile::Veteran, [young](sandbox::Call& call) {
             call.player.set("inventory", Json::object());
             if (young)
                 call.player.set("level", 30);
@@ -476,8 +475,7 @@ TEST_F(Merchants, TheOldPriceShowsOnlyWhereADiscountLeavesOne) {
 }
 
 TEST_F(Merchants, AVisitForAHeroThePlayerLacksIsNeverOfferedAndAStraySlotIsIgnored) {
-    login(Profile::Veteran);
-    arrange([](sandbox::Call& call) {
+    loginArranged(Profile::Veteran, [](sandbox::Call& call) {
         visitFor(call, 8, call.now + 600);
         call.player["personalMerchant"][0].set("heroId", 999);
         call.player["personalMerchant"][0]["slots"][0].set("heroSlotId", 9);

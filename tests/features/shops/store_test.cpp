@@ -315,8 +315,8 @@ TEST_F(Store, TheClanWarShopOpensOnTheSlotOfTheItemThatItIsAskedFor) {
 }
 
 TEST_F(Store, TheItemWindowLeadsToTheShopThatSellsTheItem) {
-    login(Profile::Veteran);
-    arrange([](sandbox::Call& call) { call.player.set("inventory", Json::object()); });
+    loginArranged(Profile::Veteran,
+                  [](sandbox::Call& call) { call.player.set("inventory", Json::object()); });
     settle();
     const InventoryItemDescription* gear = slotShown(0).item->item();
     PopupList::instance().popup_item_info(gear, nullptr);
@@ -330,8 +330,7 @@ TEST_F(Store, TheItemWindowLeadsToTheShopThatSellsTheItem) {
 // A shop that only an event's own window sells from is no way to the item: the shop window would open at the
 // merchant, who does not sell it. The window offers the merchant once he does, even at a price beyond reach.
 TEST_F(Store, TheItemWindowOffersNoShopThatTheShopWindowCannotShow) {
-    login(Profile::Veteran);
-    arrange([](sandbox::Call& call) {
+    loginArranged(Profile::Veteran, [](sandbox::Call& call) {
         call.player.set("inventory", Json::object());
         sandbox::startAdventureRun(call, "new_year");
     });

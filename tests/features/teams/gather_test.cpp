@@ -140,8 +140,7 @@ TEST_F(TeamGather, TheTeamThatAModeStartedWithIsPickedAgainAfterARestart) {
 // A new account keeps no league or robbers team in the sandbox, so that a player who reaches them with five
 // heroes is offered those five and not the three that he started with.
 TEST_F(TeamGather, ANewcomersLeagueAndRobbersTeamsAreHisStrongestFiveWhenTheyOpen) {
-    login(Profile::New);
-    arrange([](sandbox::Call& call) {
+    loginArranged(Profile::New, [](sandbox::Call& call) {
         call.player.set("level", 35);
         for (int id = 1; id <= 5; ++id)
             call.player.objectAt("heroes").set(id, sandbox::makeUnit(call, id, 30 + id, 1, 5));

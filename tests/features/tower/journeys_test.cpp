@@ -268,8 +268,7 @@ TEST_F(TowerJourney, TheTeamGatheringsBarsShowTheHealthAndEnergyCarriedOver) {
 // Bought for skulls, and the health buff only for the wounded; a price beyond the skulls left turns to the
 // warning colour.
 TEST_F(TowerJourney, BuffsAreBoughtForSkullsAndTheHealthBuffOnlyForTheWounded) {
-    login(Profile::Veteran);
-    arrange([](sandbox::Call& call) {
+    loginArranged(Profile::Veteran, [](sandbox::Call& call) {
         sandbox::enterTowerFloor(call, 2);
         wound(call, 1, 2000);
         wound(call, 2, 0, true);
@@ -316,8 +315,7 @@ TEST_F(TowerJourney, BuffsAreBoughtForSkullsAndTheHealthBuffOnlyForTheWounded) {
 
 // One hero at full health, one fallen, the rest never fought: none of them may take the health buff.
 TEST_F(TowerJourney, TheHealthBuffFindsNoHeroWhenNoneIsWounded) {
-    login(Profile::Veteran);
-    arrange([](sandbox::Call& call) {
+    loginArranged(Profile::Veteran, [](sandbox::Call& call) {
         sandbox::enterTowerFloor(call, 2);
         wound(call, 1, 5000);
         wound(call, 2, 0, true);
@@ -340,8 +338,7 @@ TEST_F(TowerJourney, TheHealthBuffFindsNoHeroWhenNoneIsWounded) {
 }
 
 TEST_F(TowerJourney, ChestsOpenAtRisingPricesAndTheThirdWaitsForItsVipLevel) {
-    login(Profile::Veteran);
-    arrange([](sandbox::Call& call) {
+    loginArranged(Profile::Veteran, [](sandbox::Call& call) {
         sandbox::enterTowerFloor(call, 5);
         call.player.set("vipPoints", 100);
     });
@@ -452,8 +449,7 @@ TEST_F(TowerJourney, AFloorWhoseSkipDidNotFollowThePurchaseOffersTheSkipBought) 
 // The full skip, which yesterday's whole climb allowed, reaches the server only after the turn of the day,
 // when it no longer may: a notice, nothing paid, and the new day's climb.
 TEST_F(TowerJourney, AFullSkipOvertakenByTheTurnOfTheDayIsANoticeAndCostsNothing) {
-    login(Profile::Veteran);
-    arrange([](sandbox::Call& call) {
+    loginArranged(Profile::Veteran, [](sandbox::Call& call) {
         sandbox::enterTowerFloor(call, 1);
         call.player["tower"].set("completedYesterday", true);
     });
@@ -475,8 +471,7 @@ TEST_F(TowerJourney, AFullSkipOvertakenByTheTurnOfTheDayIsANoticeAndCostsNothing
 }
 
 TEST_F(TowerJourney, TheDayChangeStartsAFreshClimbWithoutSkulls) {
-    login(Profile::Veteran);
-    arrange([](sandbox::Call& call) {
+    loginArranged(Profile::Veteran, [](sandbox::Call& call) {
         sandbox::enterTowerFloor(call, 4);
         call.player["tower"].set("points", 40);
     });
@@ -508,8 +503,7 @@ TEST_F(TowerJourney, SkullsGoWithTheDayEvenWithoutAClimb) {
 // The phone sleeps through the turn of the day in the middle of a battle: the server has renewed the climb
 // by the time the battle ends, and the new day's tower stands as the server has it.
 TEST_F(TowerJourney, ABattleOvertakenByTheTurnOfTheDayDoesNotCountAndShowsTheNewDaysTower) {
-    login(Profile::Veteran);
-    arrange([](sandbox::Call& call) { call.player["tower"].set("points", 40); });
+    loginArranged(Profile::Veteran, [](sandbox::Call& call) { call.player["tower"].set("points", 40); });
     openTower();
     tapCurrentFloor();
     tap("enemy$1/button_fight");
@@ -660,8 +654,7 @@ TEST_F(TowerJourney, TheNextDaySkipsUpToTheBestFloorPassedAndMayBuyAgain) {
 
 // Going on by chests alone skips the battle floors on the way, and those are the next day's free skips too.
 TEST_F(TowerJourney, BattleFloorsPassedByChestsAreTheNextDaysFreeSkips) {
-    login(Profile::Veteran);
-    arrange([](sandbox::Call& call) {
+    loginArranged(Profile::Veteran, [](sandbox::Call& call) {
         sandbox::enterTowerFloor(call, 1);
         call.player["tower"].set("completedYesterday", true);
     });
@@ -707,8 +700,7 @@ TEST_F(TowerJourney, YesterdaysSkipIsNotSentAndItsRefusalIsANotice) {
 
 // A game that stutters lets two taps land on a chest before its opening has left and locked the screen.
 TEST_F(TowerJourney, AChestTappedTwiceInOneFrameIsOpenedAndPaidOnce) {
-    login(Profile::Veteran);
-    arrange([](sandbox::Call& call) { sandbox::enterTowerFloor(call, 5); });
+    loginArranged(Profile::Veteran, [](sandbox::Call& call) { sandbox::enterTowerFloor(call, 5); });
     openTower();
     tapCurrentFloor();
     const int gems = player().starmoney();

@@ -186,8 +186,7 @@ TEST_F(TutorialChains, ChildrenRunBesideTheirParentOnlyInAdjacentRows) {
 // A longer mission than the tour's first, so that an ultimate is ready before its end.
 TEST_F(TutorialChains, AtTheUltimateStepOnlyAPortraitReactsAndItsTapPlaysOn) {
     BattleGuiMediator::enableTestSpeedUp().setValue(true);
-    login();
-    arrange([](sandbox::Call& call) {
+    loginArranged(Profile::New, [](sandbox::Call& call) {
         for (int id = 1; id <= 3; ++id)
             call.player.objectAt("missions").set(id, Json::object({{"id", id}, {"stars", 3}}));
     });

@@ -80,8 +80,8 @@ private:
 };
 
 TEST_P(OverlayHints, NoHintLiesOverAButtonOfItsWindow) {
-    login(Profile::Veteran);
-    arrange([](sandbox::Call& call) { call.player.objectAt("settings").set("arenaMainPopup", false); });
+    loginArranged(Profile::Veteran,
+                  [](sandbox::Call& call) { call.player.objectAt("settings").set("arenaMainPopup", false); });
     resizeScreen(GetParam().width, GetParam().height);
 
     const auto startScreen = [this] { make<ClanWarStartScreenMediator>(player())->open(); };
@@ -133,8 +133,7 @@ TEST_P(OverlayHints, ThePlansTeamsHintFramesABuildingOfEachRow) {
 }
 
 TEST_P(OverlayHints, TheWarMapsArrowPointsAtTheGatehouseOfTheFirstTier) {
-    login(Profile::Veteran);
-    arrange([](sandbox::Call& call) {
+    loginArranged(Profile::Veteran, [](sandbox::Call& call) {
         sandbox::clanWarStartNow(call);
         call.player.objectAt("settings").remove("clanWarAttackScreen");
     });

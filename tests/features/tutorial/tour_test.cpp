@@ -570,8 +570,8 @@ TEST_F(Tour, AVeteranHasPassedEveryChain) {
 // A veteran is in a clan; this one has not been shown the clan screen, and the first chain still runs, at a
 // value that no step carries, so that it neither leads nor ends.
 TEST_F(Tour, AClanMemberWhoHasNotSeenTheClanScreenIsLedThere) {
-    login(Profile::Veteran);
-    arrange([](sandbox::Call& call) { call.player.objectAt("tutorial").set(1, 10).set(2, 0); });
+    loginArranged(Profile::Veteran,
+                  [](sandbox::Call& call) { call.player.objectAt("tutorial").set(1, 10).set(2, 0); });
     EXPECT_FALSE(Tutorial::flags().clanScreenIsIntroduced());
     tap("btn_clan");
     EXPECT_EQ(topWindowName(), "");
@@ -589,8 +589,9 @@ TEST_F(Tour, AClanMemberWhoHasNotSeenTheClanScreenIsLedThere) {
 // and runs none of them again, not even one whose last step is always skipped. Only the chains still
 // waiting for their levels, the skills' and the titans', run on.
 TEST_F(Tour, ChainsPassedBeforeARestartStayPassed) {
-    login();
-    arrange([](sandbox::Call& call) { call.player.objectAt("tutorial").set(1, 9).set(2, 3).set(3, 3); });
+    loginArranged(Profile::New, [](sandbox::Call& call) {
+        call.player.objectAt("tutorial").set(1, 9).set(2, 3).set(3, 3);
+    });
     for (const char* chain : {"firstSteps", "clanIntro", "arenaHint"}) {
         EXPECT_TRUE(Tutorial::flags().checkChainComplete(chain)) << chain;
         const TutorialTaskChainDescription* description = DataStorage::tutorial().getChainByIdent(chain);
@@ -612,8 +613,7 @@ TEST_F(Tour, ChainsPassedBeforeARestartStayPassed) {
 // Past the first chain, as its last step saved it, and at the clans' level: the second points at the guild,
 // which alone reacts.
 TEST_F(Tour, AtTheClansLevelAnArrowPointsAtTheGuild) {
-    login();
-    arrange([](sandbox::Call& call) {
+    loginArranged(Profile::New, [](sandbox::Call& call) {
         call.player.set("level", 15);
         call.player.objectAt("tutorial").set(1, 9).set(3, 3);
     });
@@ -851,8 +851,7 @@ TEST_F(Tour, AtTheTitansLevelTheMessageInTheClansTownStaysOnScreensOfEveryShape)
 // boss alone: once it is won, the tour leads from the mission back through the town to the list of heroes
 // and lights Borrum's Summon, then the summon window's, and the chain ends when he has joined.
 TEST_F(Tour, AfterTheFourthMissionTheTourLeadsToBorrumsSummon) {
-    login();
-    arrange([](sandbox::Call& call) {
+    loginArranged(Profile::New, [](sandbox::Call& call) {
         call.player.objectAt("tutorial").set(1, 21);
         for (int mission = 1; mission <= 3; ++mission)
             call.player.objectAt("missions").set(mission, Json::object({{"id", mission}, {"stars", 3}}));
