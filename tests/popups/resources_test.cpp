@@ -418,6 +418,35 @@ TEST_F(Resources, TheSidePanelServesAllItemsOfAKindWithOnePlate) {
     EXPECT_FALSE(panel->addPanelItem(pseudo().COIN));
 }
 
+TEST_F(Resources, ACostItemPanelFollowsItsItemInTheLookItIsGiven) {
+    auto* panel = stage().add<CostItemPanel>();
+    panel->setName("cost");
+    EXPECT_FALSE(isShown("cost"));
+
+    const auto gold = make<InventoryItem>(pseudo().COIN, 1200);
+    panel->setData(gold);
+    frames();
+    EXPECT_EQ(text("cost"), "1 200");
+    gold->setAmount(25000);
+    frames();
+    EXPECT_EQ(text("cost"), "25 000");
+
+    // A look set after the amount shows keeps the amount, and the same look again changes nothing.
+    panel->setLabelStyle(&VelmoraThemeBase::STYLE_LABEL_BRIGHT_GREEN);
+    const auto* amount = as<Label>(panel->getChildAt(1));
+    ASSERT_TRUE(amount);
+    EXPECT_EQ(amount->textFormat().color, VelmoraThemeBase::FONT_COLOR_BRIGHT_GREEN);
+    EXPECT_EQ(text("cost"), "25 000");
+    panel->setLabelStyle(&VelmoraThemeBase::STYLE_LABEL_BRIGHT_GREEN);
+    EXPECT_EQ(panel->getChildAt(1), amount);
+    panel->setLabelStyle(nullptr);
+    EXPECT_EQ(as<Label>(panel->getChildAt(1))->textFormat().color,
+              VelmoraThemeBase::STYLE_DEFAULT_FONT.color);
+
+    panel->setData(nullptr);
+    EXPECT_FALSE(isShown("cost"));
+}
+
 // VIP points fly to the portrait as crowns, experience as stars: the plate shows what it counts.
 TEST_F(Resources, ThePortraitsPlateShowsThePictureOfWhatItCounts) {
     for (const InventoryItemDescription* counted : {pseudo().VIP, pseudo().XP}) {

@@ -22,12 +22,24 @@ public:
     }
 };
 
-Ref<TwoButtonDialogPopup> withTexts(Ref<TwoButtonDialogPopup> dialog, const std::string& keyPrefix) {
-    dialog->setCaption(Translate::translate(keyPrefix + "CAPTION"));
-    dialog->setMessage(Translate::translate(keyPrefix + "MESSAGE"));
-    dialog->setNotice(Translate::translate(keyPrefix + "NOTICE"));
-    dialog->setAcceptLabel(Translate::translate(keyPrefix + "BTN_ACCEPT"));
-    dialog->setCancelLabel(Translate::translate(keyPrefix + "BTN_CANCEL"));
+/// The keys of an account question's texts.
+struct DialogTexts {
+    std::string_view caption, message, notice, accept, cancel;
+};
+
+constexpr DialogTexts NEW_USER_TEXTS{"UI_ASK_USE_NEW_USER_CAPTION", "UI_ASK_USE_NEW_USER_MESSAGE",
+                                     "UI_ASK_USE_NEW_USER_NOTICE", "UI_ASK_USE_NEW_USER_BTN_ACCEPT",
+                                     "UI_ASK_USE_NEW_USER_BTN_CANCEL"};
+constexpr DialogTexts SYNC_USER_TEXTS{"UI_ASK_USE_SYNC_USER_CAPTION", "UI_ASK_USE_SYNC_USER_MESSAGE",
+                                      "UI_ASK_USE_SYNC_USER_NOTICE", "UI_ASK_USE_SYNC_USER_BTN_ACCEPT",
+                                      "UI_ASK_USE_SYNC_USER_BTN_CANCEL"};
+
+Ref<TwoButtonDialogPopup> withTexts(Ref<TwoButtonDialogPopup> dialog, const DialogTexts& keys) {
+    dialog->setCaption(Translate::translate(keys.caption));
+    dialog->setMessage(Translate::translate(keys.message));
+    dialog->setNotice(Translate::translate(keys.notice));
+    dialog->setAcceptLabel(Translate::translate(keys.accept));
+    dialog->setCancelLabel(Translate::translate(keys.cancel));
     return dialog;
 }
 
@@ -69,14 +81,13 @@ void TwoButtonDialogPopup::choose(Delegate<> callback) {
 }
 
 Ref<TwoButtonDialogPopup> AskUseNewUserDialog::create(const Delegate<>& accept, const Delegate<>& cancel) {
-    return withTexts(make<TwoButtonDialogPopup>(accept, cancel, "popup_two_button_dialog"),
-                     "UI_ASK_USE_NEW_USER_");
+    return withTexts(make<TwoButtonDialogPopup>(accept, cancel, "popup_two_button_dialog"), NEW_USER_TEXTS);
 }
 
 Ref<TwoButtonDialogPopup> AskUseSyncUserDialog::create(const UserDto* user, const Delegate<>& accept,
                                                        const Delegate<>& cancel) {
     return withTexts(make<TwoButtonDialogPopup>(accept, cancel, "popup_two_button_content_dialog", user),
-                     "UI_ASK_USE_SYNC_USER_");
+                     SYNC_USER_TEXTS);
 }
 
 void showAccountChoice(const AccountChoice& choice, Sprite& container) {

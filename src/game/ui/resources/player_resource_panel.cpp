@@ -278,11 +278,21 @@ void ResourcePackPanel::setAutoSize(bool autoSize) {
         panel->tf->setAutoSize(autoSize);
 }
 
+namespace {
+
+Ref<GameLabel> costAmountLabel(const LabelLook* look) {
+    const Ref<GameLabel> label = GameLabel::label(look ? *look : VelmoraThemeBase::STYLE_DEFAULT_FONT);
+    label->setWidth(100);
+    return label;
+}
+
+} // namespace
+
 CostItemPanel::CostItemPanel()
     : LayoutGroup(Layout::horizontal(2).aligned(VAlign::Middle).padded({2, 2, 2, 2})),
-      _icon(make<Image>(popupTheme().missing_texture())) {
+      _icon(make<Image>(popupTheme().missing_texture())),
+      _amount(costAmountLabel(nullptr)) {
     _icon->setSize(48, 48);
-    _amount->setWidth(100);
     addChild(_icon);
     addChild(_amount);
     setVisible(false);
@@ -299,6 +309,16 @@ void CostItemPanel::setData(Ref<InventoryItem> item) {
     _icon->setTexture(AssetStorageUtil::getItemGUIIcon(*_item->item()));
     TooltipHelper::setTooltip(this, TooltipVO::text(_item->name()));
     onAmount();
+}
+
+void CostItemPanel::setLabelStyle(const LabelLook* look) {
+    if (std::exchange(_labelStyle, look) == look)
+        return;
+    const Ref<GameLabel> amount = costAmountLabel(look);
+    amount->setText(_amount->text());
+    addChildAt(amount, getChildIndex(_amount));
+    removeChild(_amount, true);
+    _amount = amount;
 }
 
 void CostItemPanel::draw(Invalid what) {

@@ -80,6 +80,9 @@ public:
 
     /// Hidden while it has none.
     void setData(Ref<InventoryItem> item);
+    /// One of the theme's looks for the amount in place of the default font; null goes back to it.
+    void setLabelStyle(const LabelLook* look);
+    const LabelLook* labelStyle() const { return _labelStyle; }
     void dispose() override;
 
 protected:
@@ -89,8 +92,9 @@ private:
     void onAmount() { invalidate(Invalid::Data); }
 
     Ref<Image> _icon;
-    Ref<GameLabel> _amount = GameLabel::label();
+    Ref<GameLabel> _amount;
     Ref<InventoryItem> _item;
+    const LabelLook* _labelStyle = nullptr;
 };
 
 /// Draws a clan's square icon, which the clan's plate shows. The clan feature draws flags, and app/ hands its
