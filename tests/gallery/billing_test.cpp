@@ -10,6 +10,7 @@
 #include "game/player/game_model.h"
 #include "game/server/command.h"
 #include "game/ui/popups/popup.h"
+#include "game/ui/popups/popup_manager.h"
 #include "game/ui/resources/popup_resource_list.h"
 #include "sandbox/call.h"
 #include "support/client/gallery.h"
@@ -151,6 +152,23 @@ ARRANGED_GALLERY(billing, close_offer) {
     });
     openBank();
     tap("billings_item$3");
+    tap("test_store_dialog/button_cancel");
+    takeErrors();
+    tap("button_ok");
+    tap("button_close");
+}
+
+// A newcomer's purchase gift comes with the close offer's gems, and is told under them.
+ARRANGED_GALLERY(billing, close_offer_with_purchase_gift) {
+    arrange([](sandbox::Call& call) {
+        call.player.set("vipPoints", 0);
+        call.player.objectAt("billing").remove("subscription");
+        call.player.set("specialOffersScheduled", true);
+    });
+    wait(1500);
+    GamePopupManager::closeAll();
+    openBank();
+    tap("billings_item$4");
     tap("test_store_dialog/button_cancel");
     takeErrors();
     tap("button_ok");

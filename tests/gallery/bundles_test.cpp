@@ -204,6 +204,20 @@ ARRANGED_GALLERY(bundles, skin_shop) {
         WeakRef<PlayerSpecialOfferEntry>(GameModel::player().specialOffer->getSpecialOfferById(130)));
 }
 
+// A purchase gift comes with any of the shop's skins, and is told under them.
+ARRANGED_GALLERY(bundles, skin_shop_with_purchase_gift) {
+    arrange([](sandbox::Call& call) {
+        withOffers(call);
+        call.player.set("specialOffersScheduled", true);
+        call.player.objectAt("specialOffers").objectAt(131).set("freeRewardObtained", true);
+    });
+    wait(1500);
+    GamePopupManager::closeAll();
+    view().navigator->navigateTo(
+        "special_quest", {},
+        WeakRef<PlayerSpecialOfferEntry>(GameModel::player().specialOffer->getSpecialOfferById(130)));
+}
+
 // A skin bought there leaves its slot saying it is owned, in grey, with no price.
 ARRANGED_GALLERY(bundles, skin_shop_owned) {
     arrange([](sandbox::Call& call) {

@@ -3,6 +3,7 @@
 #include "features/skins/ui/skin_unlock_popup.h"
 #include "game/data/data_storage.h"
 #include "game/ui/popups/popup.h"
+#include "game/ui/popups/popup_manager.h"
 #include "support/client/gallery.h"
 
 namespace velmora::test {
@@ -29,6 +30,18 @@ ARRANGED_GALLERY(skins, unlock_at_a_discount) {
                                SkinShopProduct{"4.99 USD", 300});
     rest();
     EXPECT_EQ(text("tf_old_price"), "24.95 USD");
+}
+
+// A purchase gift comes with the coins that the store sells, and is told under them.
+ARRANGED_GALLERY(skins, unlock_with_purchase_gift) {
+    arrange([](sandbox::Call& call) {
+        call.player["inventory"].set("coin", Json::object());
+        call.player.set("specialOffersScheduled", true);
+    });
+    wait(1500);
+    GamePopupManager::closeAll();
+    openPopup<SkinUnlockPopup>({}, *player().heroes->getById(1), DataStorage::skin().getSkinById(SKIN),
+                               SkinShopProduct{"4.99 USD", 25});
 }
 
 GALLERY(skins, bought) {

@@ -11,6 +11,7 @@
 #include "features/billing/ui/subscription_popups.h"
 #include "features/campaign/model/mission_description.h"
 #include "features/campaign/ui/mission_enter.h"
+#include "features/heroes/model/hero_description.h"
 #include "features/quests/model/commands.h"
 #include "features/quests/model/player_quests.h"
 #include "features/quests/model/quest_entries.h"
@@ -24,6 +25,7 @@
 #include "game/offers/player_offers.h"
 #include "game/player/player.h"
 #include "game/player/player_commands.h"
+#include "game/player/player_inventory.h"
 #include "game/server/account/account_manager.h"
 #include "game/server/command_manager.h"
 #include "game/ui/game_view.h"
@@ -380,11 +382,35 @@ TEST_F(Bank, ACancelledPurchaseLeavesTheCloseOfferWhichSells) {
     tap("button_close");
     EXPECT_EQ(topWindowName(), "billing_close_offer");
     EXPECT_EQ(text("tf_gem_value"), "800");
+    EXPECT_FALSE(isShown("tf_purchase_extras")) << "nothing comes at VIP 0 beyond the gems";
     const int gems = player().starmoney();
     tap("button_buy");
     buyInTestStore();
     EXPECT_EQ(topWindowName(), "billing_success");
     EXPECT_EQ(player().starmoney(), gems + 800);
+    expectModelMatchesFreshLogin();
+}
+
+// A purchase gift comes with the close offer's gems: the window says so, and it arrives once.
+TEST_F(Bank, TheCloseOfferTellsOfThePurchaseGiftThatComesWithIt) {
+    server().options().specialOffers = true;
+    openTheNewcomersBank();
+    // The newcomer's doubled gems stand in the slots before; this one keeps its own product.
+    tap("billings_item$4");
+    tap("test_store_dialog/button_cancel");
+    takeErrors();
+    tap("button_ok");
+    tap("button_close");
+    ASSERT_EQ(topWindowName(), "billing_close_offer");
+    EXPECT_EQ(text("tf_gem_value"), "3 600");
+    EXPECT_EQ(text("tf_purchase_extras"), "An offer adds 150 gems and 30 Vixa (soul stone).");
+    const auto* vixa = DataStorage::hero().getById(5);
+    const int gems = player().starmoney();
+
+    tap("button_buy");
+    buyInTestStore();
+    EXPECT_EQ(player().starmoney(), gems + 3600 + 150);
+    EXPECT_EQ(player().inventory->getFragmentCount(vixa), 30);
     expectModelMatchesFreshLogin();
 }
 

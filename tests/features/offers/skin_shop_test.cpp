@@ -1,4 +1,5 @@
 #include "base/translate.h"
+#include "features/heroes/model/hero_description.h"
 #include "features/offers/ui/skin_shop_view.h"
 #include "features/offers/ui/welcome_back_popups.h"
 #include "game/data/data_storage.h"
@@ -69,6 +70,30 @@ TEST_F(SkinShop, ASkinBoughtInTheShopIsListedAndItsSlotShowsNoPrice) {
     EXPECT_TRUE(isShown("renderer$0/tf_skin_owned"));
     EXPECT_FALSE(isShown("renderer$0/button_to_store"));
     EXPECT_FALSE(isShown("renderer$0/xGraphic"));
+}
+
+// The purchase gift that comes with a skin is told under the shop's skins until a skin has taken it.
+TEST_F(SkinShop, TheShopTellsOfThePurchaseGiftUntilASkinHasTakenIt) {
+    server().options().specialOffers = true;
+    login(Profile::New);
+    arrange([](sandbox::Call& call) { call.player.set("level", 12); });
+    GamePopupManager::closeAll();
+    view().navigator->navigateTo(
+        "special_quest", {},
+        WeakRef<PlayerSpecialOfferEntry>(player().specialOffer->getSpecialOfferById(130)));
+    waitUntil([] { return showsText("Your daily skin stones"); });
+    tap("button_ok");
+    waitUntil([] { return showsText("Three Royal Looks"); });
+    EXPECT_EQ(text("tf_purchase_extras"), "An offer adds 150 gems and 30 Vixa (soul stone).");
+    const auto* vixa = DataStorage::hero().getById(5);
+    const int gems = player().starmoney();
+
+    tap("renderer$0/button_to_store");
+    tap("test_store_dialog/button_buy");
+    EXPECT_EQ(player().starmoney(), gems + 150);
+    EXPECT_EQ(player().inventory->getFragmentCount(vixa), 30);
+    EXPECT_FALSE(isShown("tf_purchase_extras"));
+    expectModelMatchesFreshLogin();
 }
 
 // The shop stays open behind the purchase's window; once that closes, the bought skin's slot sells it no

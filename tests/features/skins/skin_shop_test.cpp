@@ -3,6 +3,7 @@
 #include "features/billing/model/billings_manager.h"
 #include "features/billing/model/player_billing_data.h"
 #include "features/billing/model/store.h"
+#include "features/heroes/model/hero_description.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/skins/model/skin_description.h"
 #include "features/skins/model/skin_shop.h"
@@ -15,7 +16,9 @@
 #include "game/player/player_inventory.h"
 #include "game/ui/game_view.h"
 #include "game/ui/navigation/key_navigator.h"
+#include "game/ui/popups/popup_manager.h"
 #include "sandbox/call.h"
+#include "sandbox/server.h"
 #include "support/client/player_driver.h"
 
 #include <set>
@@ -76,6 +79,7 @@ TEST_F(SkinShop, EverySkinsCoinsAreSoldByTheProductThatTheirWayNames) {
 TEST_F(SkinShop, WithCoinsTheSkinIsBoughtAtOnceAndPutOn) {
     openUnlockWindow(1000);
     EXPECT_FALSE(isShown("btn_unclock_2"));
+    EXPECT_FALSE(isShown("tf_purchase_extras")) << "no store purchase, nothing beyond the skin";
 
     tap("btn_unclock_3");
     ASSERT_EQ(network().calls("heroSkinBuy").size(), 1u);
@@ -91,6 +95,7 @@ TEST_F(SkinShop, WithCoinsTheSkinIsBoughtAtOnceAndPutOn) {
 
 TEST_F(SkinShop, WithoutCoinsTheStoreSellsThemAndTheSkinFollowsWithWhatIsLeft) {
     openUnlockWindow(0);
+    EXPECT_FALSE(isShown("tf_purchase_extras")) << "coins have no gems for the VIP level to add to";
     tap("btn_unclock_2");
     tap("test_store_dialog/button_buy");
     rest();
@@ -103,6 +108,28 @@ TEST_F(SkinShop, WithoutCoinsTheStoreSellsThemAndTheSkinFollowsWithWhatIsLeft) {
     EXPECT_EQ(coins(), 300);
     EXPECT_EQ(coinProducts, std::vector<int>{COIN_PRODUCT});
     EXPECT_EQ(core().skinShop->model->getLastSkinId(), 0);
+    expectModelMatchesFreshLogin();
+}
+
+// A purchase gift comes with the coins that the store sells: the window says so, and it arrives once.
+TEST_F(SkinShop, TheUnlockWindowTellsOfThePurchaseGiftThatComesWithTheCoins) {
+    server().options().specialOffers = true;
+    login(Profile::New);
+    arrange([](sandbox::Call& call) { call.player.set("level", 12); });
+    GamePopupManager::closeAll();
+    openPopup<SkinUnlockPopup>({}, hero(), DataStorage::skin().getById(THEMED));
+    rest();
+    ASSERT_TRUE(isShown("btn_unclock_2"));
+    EXPECT_EQ(text("tf_purchase_extras"), "An offer adds 150 gems and 30 Vixa (soul stone).");
+    const auto* vixa = DataStorage::hero().getById(5);
+    const int gems = player().starmoney();
+
+    tap("btn_unclock_2");
+    tap("test_store_dialog/button_buy");
+    rest();
+    EXPECT_EQ(hero().currentSkin(), THEMED);
+    EXPECT_EQ(player().starmoney(), gems + 150);
+    EXPECT_EQ(player().inventory->getFragmentCount(vixa), 30);
     expectModelMatchesFreshLogin();
 }
 

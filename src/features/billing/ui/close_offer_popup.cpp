@@ -42,6 +42,7 @@ public:
     /// The gems and their amount, centred under the picture whatever the amount's width.
     Child<ClipLayout> layout_gems{this, "layout_gems",
                                   ClipLayout::horizontalMiddleCentered(8, gem_icon, tf_gem_value)};
+    Child<ClipLabel> tf_purchase_extras{this, "tf_purchase_extras"};
     Child<ClipLabel> tf_price{this, "tf_price"};
     Child<ClipButtonLabeled> button_buy{this, "button_buy"};
 };
@@ -59,11 +60,21 @@ private:
         clip->setTitle(translate("UI_DIALOG_BILLING_CLOSE_OFFER_HEADER"));
         clip->tf_message->setText(translate("UI_DIALOG_BILLING_CLOSE_OFFER_TEXT"));
         GameImage::from(clip->image_icon.get()).setImage(entry.icon());
-        clip->tf_gem_value->setText(NumberUtils::numberToString(entry.mainStarmoneyReward()));
+        // The product's own gems; what the VIP level or a running purchase gift adds is the line's.
+        clip->tf_gem_value->setText(NumberUtils::numberToString(entry.reward().starmoney));
+        _extras = make<PurchaseExtrasLine>(*clip->tf_purchase_extras, mediator->entry);
         clip->tf_price->setText(entry.costString());
         clip->button_buy->initialize(translate("UI_DIALOG_BILLING_CLOSE_OFFER_BUY"),
                                      {mediator, &BillingClosePopupMediator::action_buy});
     }
+
+    void dispose() override {
+        if (_extras)
+            _extras->dispose();
+        ThemePopup::dispose();
+    }
+
+    Ref<PurchaseExtrasLine> _extras;
 };
 
 Ref<PopupBase> BillingClosePopupMediator::createPopup() {

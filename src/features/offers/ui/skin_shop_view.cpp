@@ -10,6 +10,7 @@
 #include "features/billing/model/player_billing_data.h"
 #include "features/billing/model/store.h"
 #include "features/billing/ui/bundle_reward_popup.h"
+#include "features/billing/ui/purchase_result_popups.h"
 #include "features/heroes/model/hero_description.h"
 #include "features/offers/ui/welcome_back_popups.h"
 #include "features/skins/model/skin_description.h"
@@ -106,7 +107,17 @@ public:
     Child<ClipLabel> tf_timer{this, "tf_timer"};
     Child<ClipLabel> tf_empty{this, "tf_empty"};
     Children<SkinShopViewRendererClip> renderer{this, "renderer"};
+    Child<ClipLabel> tf_purchase_extras{this, "tf_purchase_extras"};
 };
+
+Ref<PurchaseExtrasLine> showSkinPurchaseExtras(ClipLabel& label,
+                                               const std::vector<Ref<TripleSkinBundleValueObject>>& entries) {
+    const auto sold = std::ranges::find_if(entries, [](const auto& entry) { return entry->billingVO(); });
+    if (sold != entries.end())
+        return make<PurchaseExtrasLine>(label, (*sold)->billingVO());
+    label.graphics()->setVisible(false);
+    return nullptr;
+}
 
 void showSkinPurchaseReward(const RewardData& reward) {
     openPopup<HeroBundleRewardPopup>(
@@ -247,6 +258,10 @@ void SkinShopView::initialize() {
     _clip->renderer.showFirst(count, [&](SkinShopViewRendererClip& slot, size_t index) {
         slot.setData(*offer->dataList()[index], *_mediator, _stashParams);
     });
+    if (offer)
+        _extras = showSkinPurchaseExtras(*_clip->tf_purchase_extras, offer->dataList());
+    else
+        _clip->tf_purchase_extras->graphics()->setVisible(false);
     GameTimer::instance().oneSecTimer.add(this, &SkinShopView::updateTime);
     updateTime();
     addPanelItems();
@@ -282,6 +297,8 @@ void SkinShopView::updateTime() {
 
 void SkinShopView::dispose() {
     GameTimer::instance().oneSecTimer.removeAll(this);
+    if (_extras)
+        _extras->dispose();
     LayoutGroup::dispose();
 }
 

@@ -9,8 +9,10 @@
 
 namespace velmora {
 
+class ClipLabel;
 class InventoryItemDescription;
 class PlayerSpecialOfferDailyReward;
+class PurchaseExtrasLine;
 class RewardData;
 class PlayerSpecialOfferTripleSkinBundle;
 class SkinShopViewClip;
@@ -82,6 +84,12 @@ private:
     Ref<SkinShopMediator> _mediator;
 };
 
+/// The line under a triple skin bundle's skins: a skin brings no gems for the VIP level to add to, but a
+/// running purchase gift comes with any of them, so the first skin that the store sells tells it. Null, and
+/// the line hidden, when the store sells none of them.
+Ref<PurchaseExtrasLine> showSkinPurchaseExtras(ClipLabel& label,
+                                               const std::vector<Ref<TripleSkinBundleValueObject>>& entries);
+
 /// The skins of the triple skin bundle as the event window's content.
 class SkinShopView : public LayoutGroup, public ISpecialQuestEventView {
 public:
@@ -100,6 +108,7 @@ private:
     Ref<SkinShopMediator> _mediator;
     PopupStashEventParams _stashParams;
     Ref<SkinShopViewClip> _clip;
+    Ref<PurchaseExtrasLine> _extras;
     double _deltaHeight = 0;
     /// What this view put into the resource panel, and takes out again when hidden.
     std::vector<const InventoryItemDescription*> _panelItems;

@@ -134,7 +134,7 @@ private:
                                   action_buy(*held);
                           }});
         });
-        showPurchaseExtras(entries);
+        _extras = showSkinPurchaseExtras(*clip->tf_purchase_extras, entries);
         clip->tf_label_timer->setText(translate("UI_POPUP_BUNDLE_TIMER"));
         clip->tf_header->setText(translate(offer.titleLocale()));
         GameTimer::instance().oneSecTimer.add(this, &TripleSkinBundlePopup::updateTimer);
@@ -146,15 +146,6 @@ private:
         if (!offer || offer->secondsLeft() <= 0)
             return close();
         clip->tf_timer->setText(offer->timerStringDHorHMS());
-    }
-
-    /// A skin brings no gems for the VIP level to add to, but a running purchase gift comes with any of them.
-    void showPurchaseExtras(const std::vector<Ref<TripleSkinBundleValueObject>>& entries) {
-        const auto sold = std::ranges::find_if(entries, [](const auto& entry) { return entry->billingVO(); });
-        if (sold != entries.end())
-            _extras = make<PurchaseExtrasLine>(*clip->tf_purchase_extras, (*sold)->billingVO());
-        else
-            clip->tf_purchase_extras->graphics()->setVisible(false);
     }
 
     void dispose() override {

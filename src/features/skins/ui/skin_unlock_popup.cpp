@@ -53,6 +53,7 @@ public:
     Child<ClipLabel> tf_old_price{this, "tf_old_price"};
     Child<ClipSprite> xprice{this, "xprice"};
     Child<ClipSprite> discontbg{this, "discontbg"};
+    Child<ClipLabel> tf_purchase_extras{this, "tf_purchase_extras"};
 };
 
 SkinUnlockPopup::SkinUnlockPopup(PlayerHeroEntry& hero, const SkinDescription* skin)
@@ -158,6 +159,8 @@ void SkinUnlockPopup::showShopOffer() {
         clip->btn_unclock_3->signal_click.add(this, &SkinUnlockPopup::action_billing_buy);
     }
 
+    showPurchaseExtras(discounted);
+
     const Ref<InventoryItem> coins = SkinShopUtils::getBillingRewardCoinItem(*_skin);
     clip->reward_item_coin->graphics()->setVisible(coins);
     if (coins) {
@@ -165,6 +168,23 @@ void SkinUnlockPopup::showShopOffer() {
         clip->tf_reward_coin->setText(coins->name());
         clip->tf_reward_coin_amount->setText(NumberUtils::numberToString(coins->amount()));
     }
+}
+
+/// Only in the discount state does the window sell through the store, and what else a store purchase brings
+/// (a running purchase gift; coins have no gems for the VIP level to add to) comes with the coins.
+void SkinUnlockPopup::showPurchaseExtras(bool discounted) {
+    const PlayerBillingDescription* product = discounted ? SkinShopUtils::billingGet(*_skin) : nullptr;
+    if (product)
+        _extras = make<PurchaseExtrasLine>(*clip->tf_purchase_extras,
+                                           make<BillingPopupValueObject>(*product, GameModel::player()));
+    else
+        clip->tf_purchase_extras->graphics()->setVisible(false);
+}
+
+void SkinUnlockPopup::dispose() {
+    if (_extras)
+        _extras->dispose();
+    AssetPopup::dispose();
 }
 
 bool SkinUnlockPopup::isDiscounted() const {

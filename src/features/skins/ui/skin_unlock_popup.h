@@ -7,6 +7,7 @@
 namespace velmora {
 
 class PlayerHeroEntry;
+class PurchaseExtrasLine;
 class SkinUnlockPopupClip;
 
 /// Offers a skin that an owned hero lacks, for the cost of its first level or at the skin shop's price.
@@ -23,12 +24,14 @@ public:
 
     void action_skinUpgrade();
     void action_billing_buy();
+    void dispose() override;
 
 private:
     void build() override;
     void showFigure();
     void showUpgradeOffer();
     void showShopOffer();
+    void showPurchaseExtras(bool discounted);
     void onBought();
 
     /// Whether the player must go through the store to pay the shop's price.
@@ -41,6 +44,7 @@ private:
     const SkinDescription* _skin;
     std::optional<SkinShopProduct> _product;
     Ref<SkinShopData> _purchase;
+    Ref<PurchaseExtrasLine> _extras;
 };
 
 /// Presents skin coins that were bought for a skin whose purchase was cut short, and leads back to that skin.
