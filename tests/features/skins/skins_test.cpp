@@ -1,3 +1,4 @@
+#include "base/strings.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/skins/ui/skin_info_popup.h"
 #include "features/skins/ui/skin_unlock_popup.h"
@@ -108,6 +109,19 @@ TEST_F(Skins, TheCoinWindowLeadsBackToTheRememberedSkin) {
         tap("button_ok");
         EXPECT_EQ(topWindowName(), remembered ? "skin_unlock" : "");
     }
+}
+
+// The coin window has one clip of four slots: a larger reward fills them in its own order and shows no more.
+TEST_F(Skins, TheCoinWindowShowsAsMuchOfARewardAsItHasSlotsInTheRewardsOrder) {
+    const RewardData reward(Json::parse(
+        R"({"coin": {"15": 1000}, "gold": 5000, "starmoney": 50, "stamina": 20, "experience": 30})"));
+    openPopup<SkinCoinPresentationPopup>({}, reward);
+    rest();
+    ASSERT_EQ(topWindowName(), SkinCoinPresentationPopup::WINDOW_NAME);
+    const InventoryItemList items = reward.getOutputDisplay(true);
+    for (size_t slot = 0; slot < 4; ++slot)
+        EXPECT_EQ(text(concat("reward_item$", slot, "/tf_name")), items[slot]->name()) << slot;
+    EXPECT_FALSE(isShown("reward_item$4"));
 }
 
 TEST_F(Skins, TheInfoWindowPresentsTheOwnedLevelOrWhatTheFragmentsWillGive) {

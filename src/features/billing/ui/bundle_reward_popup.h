@@ -36,10 +36,10 @@ public:
 
 protected:
     virtual void onButton() { close(); }
+    /// Of the asset, for so many items.
+    virtual std::string clipName(size_t items) const;
 
 private:
-    /// Of the asset, for so many items.
-    std::string clipName(size_t items) const;
     void onAssetLoaded() override;
     void onActivate() override;
     void awaitFlight();

@@ -271,7 +271,7 @@ bool HeroUseConsumablePopupMediator::trySelectConsumable(const InventoryItem& it
         return false;
     if ((*kind)->amount() <= 0)
         return selectAvailableConsumable(), true;
-    _hasConsumable.setValue(true);
+    _property_hasConsumable.setValue(true);
     action_select(static_cast<int>(kind - _consumables.begin()));
     return true;
 }
@@ -318,14 +318,14 @@ void HeroUseConsumablePopupMediator::action_select(int tier) {
 void HeroUseConsumablePopupMediator::selectAvailableConsumable() {
     const auto owned =
         std::ranges::find_if(_consumables, [](const auto& kind) { return kind->amount() > 0; });
-    _hasConsumable.setValue(owned != _consumables.end());
-    if (_hasConsumable.value())
+    _property_hasConsumable.setValue(owned != _consumables.end());
+    if (_property_hasConsumable.value())
         action_select(static_cast<int>(owned - _consumables.begin()));
 }
 
 void HeroUseConsumablePopupMediator::onAmountChange() {
     const bool owned = std::ranges::any_of(_consumables, [](const auto& kind) { return kind->amount() > 0; });
-    if (owned != _hasConsumable.value())
+    if (owned != _property_hasConsumable.value())
         selectAvailableConsumable();
     signal_itemAmountUpdate.dispatch();
 }

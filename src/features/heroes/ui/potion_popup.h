@@ -35,7 +35,7 @@ public:
         return _selected < 0 ? nullptr : _consumables[_selected].get();
     }
     /// Some potion is owned.
-    const BooleanProperty& property_hasConsumable() const { return _hasConsumable; }
+    const BooleanProperty& property_hasConsumable() const { return _property_hasConsumable; }
     /// A kind is selected.
     bool hasConsumable() const { return selected() != nullptr; }
     /// Those that can still grow come first.
@@ -65,7 +65,7 @@ private:
     Kinds _consumables;
     Heroes _heroes;
     int _selected = -1;
-    BooleanProperty _hasConsumable;
+    BooleanProperty _property_hasConsumable;
 };
 
 class HeroListDialogConsumableItemClip;

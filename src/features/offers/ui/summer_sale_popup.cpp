@@ -335,7 +335,7 @@ private:
     /// A day that the server named after the window listed its days leaves the window where it was.
     int indexOf(const SpecialOfferModel* offer) const {
         const auto listed = _index.find(offer);
-        return listed != _index.end() ? listed->second : _current;
+        return listed != _index.end() ? listed->second : _currentInx;
     }
 
     static OfferIconState stateFor(int index, int current) {
@@ -367,21 +367,21 @@ private:
                          running->timeLeft() > SHIFT_MIN_SECONDS_LEFT;
             view().events->specialOffers->setShown(running->id());
         }
-        _current = currentIndex();
+        _currentInx = currentIndex();
         for (const Ref<SpecialOfferModel>& offer : _offers) {
             const int index = _index.at(offer.get());
-            const auto vo = make<OfferIconValueObject>(*offer, index, stateFor(index, _current));
+            const auto vo = make<OfferIconValueObject>(*offer, index, stateFor(index, _currentInx));
             _icons->addIcon(vo);
             _vos.push_back(vo);
         }
-        _icons->setPosition(_current);
+        _icons->setPosition(_currentInx);
         _icons->startMotionSignal.add(this, &SummerSalePopup::onMotionStart);
-        showPanel(_current);
+        showPanel(_currentInx);
         if (_needShift) {
             _needShift = false;
-            _icons->setCurrent(++_current, true);
+            _icons->setCurrent(++_currentInx, true);
         }
-        _running = running;
+        _currentOffer = running;
         _group->update.add(this, &SummerSalePopup::onGroupUpdate);
         GameTimer::instance().oneSecTimer.add(this, &SummerSalePopup::updateTimer);
         updateTimer();
@@ -391,19 +391,19 @@ private:
 
     void showPanel(int index) {
         const bool shown = index >= 1 && index <= static_cast<int>(_offers.size());
-        _panelOffer = shown ? _offers[index - 1] : nullptr;
+        _offerToShowInPanel = shown ? _offers[index - 1] : nullptr;
         _clip->message_panel->graphics()->setAlpha(shown ? 1 : 0);
         if (shown)
-            _clip->message_panel->message->setText(translate(_panelOffer->desc().prompt()));
+            _clip->message_panel->message->setText(translate(_offerToShowInPanel->desc().prompt()));
     }
 
     void onMotionStart() {
         for (const Ref<OfferIconValueObject>& vo : _vos)
-            vo->setState(stateFor(vo->offerIndex, _current));
+            vo->setState(stateFor(vo->offerIndex, _currentInx));
         DisplayObject* panel = _clip->message_panel->graphics();
         tween(panel, 0.5)->fadeTo(0)->onComplete(this, [this, panel] {
-            showPanel(_current);
-            if (_panelOffer) {
+            showPanel(_currentInx);
+            if (_offerToShowInPanel) {
                 panel->setAlpha(0);
                 tween(panel, 0.5)->delay(0.5)->fadeTo(1);
             }
@@ -418,12 +418,12 @@ private:
                 close();
             return;
         }
-        if (running == _running.get() || !_index.contains(running))
+        if (running == _currentOffer.get() || !_index.contains(running))
             return;
-        _running = running;
+        _currentOffer = running;
         view().events->specialOffers->setShown(running->id());
-        _current = currentIndex();
-        _icons->setCurrent(_current, true);
+        _currentInx = currentIndex();
+        _icons->setCurrent(_currentInx, true);
     }
 
     void updateTimer() {
@@ -435,15 +435,15 @@ private:
             _clip->time_left_label->setText(translate("UI_MAINMENU_SUMMERSALE_DONE"));
             _clip->time_left_value->setText({});
         }
-        if (_panelOffer)
+        if (_offerToShowInPanel)
             _clip->message_panel->time_left_value->setText(
-                TimeFormatter::getTimerStringConstrainedShort(_panelOffer->timeLeft()));
+                TimeFormatter::getTimerStringConstrainedShort(_offerToShowInPanel->timeLeft()));
     }
 
     void action_go() {
-        if (!_panelOffer)
+        if (!_offerToShowInPanel)
             return;
-        const std::string& target = _panelOffer->desc().redirectWindow();
+        const std::string& target = _offerToShowInPanel->desc().redirectWindow();
         if (!target.empty())
             view().navigator->navigateFromData(target, stashParams());
         close();
@@ -455,9 +455,9 @@ private:
     std::vector<Ref<OfferIconValueObject>> _vos;
     Ref<SummerSalePopupClip> _clip;
     Ref<SummerSalePopupIconsController> _icons;
-    Ref<SpecialOfferModel> _panelOffer;
-    WeakRef<SpecialOfferModel> _running;
-    int _current = 0;
+    Ref<SpecialOfferModel> _offerToShowInPanel;
+    WeakRef<SpecialOfferModel> _currentOffer;
+    int _currentInx = 0;
     bool _needShift = false;
 };
 

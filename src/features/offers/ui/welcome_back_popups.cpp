@@ -233,8 +233,8 @@ public:
     SpecialOfferWelcomeBackBonusesPopup(PlayerSpecialOfferCostReplaceTownChestPack& chest,
                                         PlayerSpecialOfferPaymentRepeatWelcomeBackBonuses& billing)
         : AsyncPopupBase(billing.windowAsset(), nullptr, true, WelcomeBackWindows::BONUSES_WINDOW_NAME),
-          _chest(&chest),
-          _billing(&billing) {
+          _offerChest(&chest),
+          _offerBilling(&billing) {
         chest.signal_removed.add(this, &SpecialOfferWelcomeBackBonusesPopup::close);
     }
 
@@ -270,23 +270,23 @@ private:
                                           {this, &SpecialOfferWelcomeBackBonusesPopup::action_toBilling});
         _clip->tf_panel_billing_header->setText(
             translate("UI_SPECIALOFFER_WELCOME_BACK_BONUSES_BILLING_DESC"));
-        _clip->tf_billing_sale->label->setText(_billing->saleValueString());
+        _clip->tf_billing_sale->label->setText(_offerBilling->saleValueString());
         _clip->button_chest->initialize(translate("UI_SPECIALOFFER_WELCOME_BACK_BONUSES_TO_CHEST"),
                                         {this, &SpecialOfferWelcomeBackBonusesPopup::action_toChest});
         _clip->tf_panel_chest_header->setText(translate("UI_SPECIALOFFER_WELCOME_BACK_BONUSES_CHEST_DESC"));
-        _clip->tf_chest_sale->label->setText(_chest->saleDiscountString());
+        _clip->tf_chest_sale->label->setText(_offerChest->saleDiscountString());
         _clip->tf_label_timer->setText(translate("UI_POPUP_BUNDLE_TIMER"));
-        if (const PlayerBillingDescription* product = _billing->playerBilling()) {
+        if (const PlayerBillingDescription* product = _offerBilling->playerBilling()) {
             const ImageDataRef picture = make<BillingPopupValueObject>(*product, GameModel::player())->icon();
             for (const Ref<GuiClipImage>& place : _clip->layout_billing)
                 GameImage::from(place.get()).setImage(picture);
         }
-        _chest->signal_updated().add(this, &SpecialOfferWelcomeBackBonusesPopup::updateTimer);
+        _offerChest->signal_updated().add(this, &SpecialOfferWelcomeBackBonusesPopup::updateTimer);
         updateTimer();
     }
 
     void updateTimer() {
-        const PlayerSpecialOfferCostReplaceTownChestPack* chest = _chest.get();
+        const PlayerSpecialOfferCostReplaceTownChestPack* chest = _offerChest.get();
         if (!_clip || !chest)
             return;
         if (chest->secondsLeft() <= 0) {
@@ -297,8 +297,8 @@ private:
         }
     }
 
-    WeakRef<PlayerSpecialOfferCostReplaceTownChestPack> _chest;
-    WeakRef<PlayerSpecialOfferPaymentRepeatWelcomeBackBonuses> _billing;
+    WeakRef<PlayerSpecialOfferCostReplaceTownChestPack> _offerChest;
+    WeakRef<PlayerSpecialOfferPaymentRepeatWelcomeBackBonuses> _offerBilling;
     Ref<SpecialOfferWelcomeBackBonusesPopupClip> _clip;
 };
 

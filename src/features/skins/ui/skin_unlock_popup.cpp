@@ -203,7 +203,12 @@ SkinCoinPresentationPopup::SkinCoinPresentationPopup(RewardData reward)
     : HeroBundleRewardPopup({.title = translate("UI_POPUP_PURCHASE_SUCCESS_HEADER"),
                              .description = translate("UI_DIALOG_SKIN_UNLOCK_ERROR"),
                              .buttonLabel = translate("UI_DIALOG_SKIN_UNLOCK_GO"),
-                             .reward = std::move(reward)},
+                             .reward = std::move(reward),
+                             // In the reward's own order: the coins come first.
+                             .heroSortWeight = 0,
+                             .skinSortWeight = 0,
+                             .starmoneySortWeight = 0,
+                             .pseudoResourceSortWeight = 0},
                             "dialog_skin_coin_get.rsx", WINDOW_NAME) {}
 
 void SkinCoinPresentationPopup::onButton() {

@@ -56,6 +56,8 @@ public:
 
 private:
     void onButton() override;
+    /// One clip for any reward: what outnumbers its slots is left out.
+    std::string clipName(size_t) const override { return "dialog_bundle_reward_1"; }
 };
 
 /// The key of a skin coin's obtain hint: sells the first of its products that the player's catalogue holds.

@@ -77,7 +77,7 @@ HeroPopupMediator::HeroPopupMediator(PlayerHeroEntry* hero, std::optional<HeroUp
       _upgradeType(upgradeType),
       _tabs(offeredTabs()),
       _tabSelected(_tabs.front()),
-      _autoEquip(make<TimerQueueDispenser<Ref<Slot>>>(AUTO_EQUIP_PACE_MS)) {}
+      _queue_autoEquip(make<TimerQueueDispenser<Ref<Slot>>>(AUTO_EQUIP_PACE_MS)) {}
 
 void HeroPopupMediator::construct() {
     if (!_hero)
@@ -88,9 +88,9 @@ void HeroPopupMediator::construct() {
             _miniHeroList.push_back(make<PlayerHeroListValueObject>(hero, player));
     std::ranges::stable_sort(_miniHeroList, &PlayerHeroListValueObject::sort);
 
-    _autoEquip->signal_onElement.add(this, [this](const Ref<Slot>& slot) {
+    _queue_autoEquip->signal_onElement.add(this, [this](const Ref<Slot>& slot) {
         if (slot->slotState() == HeroInventorySlotState::FILL)
-            insertItem(*slot, _autoEquip->isEmpty());
+            insertItem(*slot, _queue_autoEquip->isEmpty());
     });
     followPlayer();
     followHero();
@@ -158,7 +158,7 @@ void HeroPopupMediator::releaseHero() {
     drop(_hero->signal_updateBattleStats, _hero->signal_levelUp, _hero->signal_updateExp,
          _hero->signal_evolve, watch().signal_updateSkillsAvailable, watch().signal_updateSkinsAvailable,
          watch().signal_updatePromotableStatus, watch().signal_updateEvolvableStatus);
-    _autoEquip->reset();
+    _queue_autoEquip->reset();
     _inventory->dispose();
     _fragments->dispose();
 }
@@ -281,11 +281,11 @@ void HeroPopupMediator::action_miniListSelectionUpdate(PlayerHeroListValueObject
 void HeroPopupMediator::action_promoteHero() {
     if (_promotion && !_promotion->isAnswered())
         return;
-    _autoEquip->reset();
+    _queue_autoEquip->reset();
     // Asked first, since it also brings the slots up to date.
     const bool promotable = watch().promotable();
     if (const HeroSlotList slots = slotsToFill(); !slots.empty()) {
-        _autoEquip->add(slots);
+        _queue_autoEquip->add(slots);
     } else if (promotable) {
         // The collection announced the promotion while the command applied it; the window hears of it once
         // more when the command is done.

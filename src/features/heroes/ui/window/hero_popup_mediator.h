@@ -163,7 +163,7 @@ private:
     std::vector<std::string> _tabs;
     std::string _tabSelected;
     Heroes _miniHeroList;
-    Ref<TimerQueueDispenser<Ref<HeroInventorySlotValueObject>>> _autoEquip;
+    Ref<TimerQueueDispenser<Ref<HeroInventorySlotValueObject>>> _queue_autoEquip;
     /// The promotion until its answer, which alone applies it: a second tap would promote again.
     Ref<HeroCommand> _promotion;
 
