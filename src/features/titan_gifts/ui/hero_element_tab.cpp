@@ -84,6 +84,7 @@ void HeroPopupElementTab::setMediator(HeroPopupMediator& owner) {
     HeroPopupTab::setMediator(owner);
     tf_label1->setText(translate("UI_DIALOG_HERO_ELEMENT_TEXT1"));
     tf_label2->setText(translate("UI_DIALOG_HERO_ELEMENT_TEXT2"));
+    tf_circle_empty->setText(translate("UI_DIALOG_ELEMENTS_ACTIVATE"));
     btn_action_1->initialize(translate("UI_DIALOG_HERO_ELEMENT_NAVIGATE_TO_CLAN"),
                              {_gift, &PlayerHeroElementMediator::action_navigate_to_clan});
     btn_action_2->initialize(translate("UI_DIALOG_HERO_ELEMENT_NAVIGATE_TO_TITAN"),
@@ -121,6 +122,7 @@ void HeroPopupElementTab::update() {
     const int level = _gift->heroTitanGiftLevel();
     const int top = _gift->heroGiftLevelMax();
     _circle->setLevel(level);
+    tf_circle_empty->setVisible(level == 0);
     updateRedMarker();
     tf_title->setText(ColorUtils::colored(
         level == top ? translate("UI_COMMON_LEVEL_MAX")
