@@ -115,6 +115,7 @@ void HeroPopupElementTab::onCircleLoaded() {
 
 void HeroPopupElementTab::update() {
     _gift->setHero(&mediator->hero());
+    tf_circle_empty->setVisible(_gift->heroTitanGiftLevel() == 0);
     if (!_circle) {
         _pendingUpdate = true;
         return;
@@ -122,7 +123,6 @@ void HeroPopupElementTab::update() {
     const int level = _gift->heroTitanGiftLevel();
     const int top = _gift->heroGiftLevelMax();
     _circle->setLevel(level);
-    tf_circle_empty->setVisible(level == 0);
     updateRedMarker();
     tf_title->setText(ColorUtils::colored(
         level == top ? translate("UI_COMMON_LEVEL_MAX")
