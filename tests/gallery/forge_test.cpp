@@ -48,6 +48,11 @@ GALLERY(forge, hero_runes) {
     PopupList::instance().dialog_hero(firstHero(), "TAB_RUNE");
 }
 
+// Before the gift is awake, no piece of the ring is lit.
+GALLERY(forge, hero_elements_asleep) {
+    PopupList::instance().dialog_hero(firstHero(), "TAB_ELEMENTS");
+}
+
 ARRANGED_GALLERY(forge, hero_elements) {
     arrange([](sandbox::Call& call) { call.player["heroes"][1].set("titanGiftLevel", 4); });
     PopupList::instance().dialog_hero(firstHero(), "TAB_ELEMENTS");

@@ -364,6 +364,7 @@ TEST_F(Forge, TheHeroWindowsGiftPageFollowsARaiseInTheForge) {
     tap("hero_1/bg_button");
     tap("TAB_ELEMENTS");
     EXPECT_EQ(text("tf_title"), "Level 0/20");
+    EXPECT_EQ(text("tf_circle_empty"), "The gift is not awake yet");
     tap("btn_action_1");
     tap("btn_action");
     ASSERT_EQ(hero().titanGiftLevel(), 1);
@@ -372,6 +373,7 @@ TEST_F(Forge, TheHeroWindowsGiftPageFollowsARaiseInTheForge) {
     EXPECT_EQ(text("tf_title"), "Level 1/20");
     EXPECT_TRUE(isShown("t$0"));
     EXPECT_FALSE(isShown("t$1"));
+    EXPECT_FALSE(isShown("tf_circle_empty"));
 }
 
 TEST_F(Forge, TheHeroWindowsGiftCircleOutlastsTheForge) {

@@ -84,6 +84,7 @@ void HeroPopupElementTab::setMediator(HeroPopupMediator& owner) {
     HeroPopupTab::setMediator(owner);
     tf_label1->setText(translate("UI_DIALOG_HERO_ELEMENT_TEXT1"));
     tf_label2->setText(translate("UI_DIALOG_HERO_ELEMENT_TEXT2"));
+    tf_circle_empty->setText(translate("UI_DIALOG_ELEMENTS_ACTIVATE"));
     btn_action_1->initialize(translate("UI_DIALOG_HERO_ELEMENT_NAVIGATE_TO_CLAN"),
                              {_gift, &PlayerHeroElementMediator::action_navigate_to_clan});
     btn_action_2->initialize(translate("UI_DIALOG_HERO_ELEMENT_NAVIGATE_TO_TITAN"),
@@ -114,6 +115,7 @@ void HeroPopupElementTab::onCircleLoaded() {
 
 void HeroPopupElementTab::update() {
     _gift->setHero(&mediator->hero());
+    tf_circle_empty->setVisible(_gift->heroTitanGiftLevel() == 0);
     if (!_circle) {
         _pendingUpdate = true;
         return;

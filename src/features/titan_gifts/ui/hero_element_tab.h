@@ -52,6 +52,8 @@ public:
     Child<ClipButtonLabeled> btn_action_2{this, "btn_action_2"};
     Child<ClipSprite> red_marker{this, "red_marker"};
     Child<GuiClipLayoutContainer> circle_container{this, "circle_container"};
+    /// Inside the ring while no piece of it is lit, which says why.
+    Child<ClipLabel> tf_circle_empty{this, "tf_circle_empty"};
 
     void setMediator(HeroPopupMediator& owner) override;
     void update() override;
