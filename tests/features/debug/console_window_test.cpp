@@ -821,6 +821,9 @@ TEST_F(ConsoleAtWar, SendsTheWarsTestActionsWithHeroesByIdWhateverThePlayerOwns)
     EXPECT_EQ(attack["slotId"].asInt(), 1);
     EXPECT_EQ(attack["teams"][0], Json::array());
     EXPECT_EQ(attack["teams"][1], Json::parse("[1, 2, 3, 4, 5]"));
+    open();
+    EXPECT_THROW(enter("fillSlot 99"), std::invalid_argument) << "where the sandbox's refusal stops the game";
+    EXPECT_EQ(network().calls("globalClanWarFillFortification").size(), 1u);
 
     // The sandbox checks each as it checks the windows' requests: in its war both of the slot's teams still
     // stand, so an attack without a team for the first is refused.
