@@ -159,6 +159,11 @@ TEST_F(ConsoleWindow, KeepsEveryLineSharpHoweverLongOrManyTheyAre) {
     for (size_t i = 0; i < Log::MAX_RECORDS; ++i)
         LogAggregator::instance().file("console::commands", concat("line ", i));
     LogAggregator::instance().file("console::commands", std::string(50'000, 'x'));
+    // A battle's listing is one record of many short lines.
+    std::string listing = "14.92:";
+    for (int i = 0; i < 2'000; ++i)
+        listing += "\n  effect 2 Buff remove";
+    LogAggregator::instance().file("console::commands", listing);
     LogAggregator::instance().file("console::commands", "the newest");
     rest();
     ASSERT_FALSE(logLabels().empty());
