@@ -178,6 +178,8 @@ TEST_F(ConsoleWindow, KeepsEveryLineSharpHoweverLongOrManyTheyAre) {
     const Rect console = element("log_console").getBounds(nullptr);
     const double newest = logLabels().back()->getBounds(nullptr).bottom();
     EXPECT_TRUE(newest > console.y && newest <= console.bottom()) << "the list shows its newest line";
+    EXPECT_TRUE(logLabels().back()->visible());
+    EXPECT_FALSE(logLabels().front()->visible()) << "a label out of sight is not drawn, which takes long";
 }
 
 TEST_F(ConsoleWindow, APackagesBoxIsTickedExactlyWhileAllOfItsClassesAre) {
