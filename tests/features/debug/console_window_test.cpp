@@ -159,6 +159,11 @@ TEST_F(ConsoleWindow, KeepsEveryLineSharpHoweverLongOrManyTheyAre) {
     for (size_t i = 0; i < Log::MAX_RECORDS; ++i)
         LogAggregator::instance().file("console::commands", concat("line ", i));
     LogAggregator::instance().file("console::commands", std::string(50'000, 'x'));
+    // A battle's listing is one record of many short lines.
+    std::string listing = "14.92:";
+    for (int i = 0; i < 2'000; ++i)
+        listing += "\n  effect 2 Buff remove";
+    LogAggregator::instance().file("console::commands", listing);
     LogAggregator::instance().file("console::commands", "the newest");
     rest();
     ASSERT_FALSE(logLabels().empty());
@@ -173,6 +178,8 @@ TEST_F(ConsoleWindow, KeepsEveryLineSharpHoweverLongOrManyTheyAre) {
     const Rect console = element("log_console").getBounds(nullptr);
     const double newest = logLabels().back()->getBounds(nullptr).bottom();
     EXPECT_TRUE(newest > console.y && newest <= console.bottom()) << "the list shows its newest line";
+    EXPECT_TRUE(logLabels().back()->visible());
+    EXPECT_FALSE(logLabels().front()->visible()) << "a label out of sight is not drawn, which takes long";
 }
 
 TEST_F(ConsoleWindow, APackagesBoxIsTickedExactlyWhileAllOfItsClassesAre) {
@@ -821,6 +828,9 @@ TEST_F(ConsoleAtWar, SendsTheWarsTestActionsWithHeroesByIdWhateverThePlayerOwns)
     EXPECT_EQ(attack["slotId"].asInt(), 1);
     EXPECT_EQ(attack["teams"][0], Json::array());
     EXPECT_EQ(attack["teams"][1], Json::parse("[1, 2, 3, 4, 5]"));
+    open();
+    EXPECT_THROW(enter("fillSlot 99"), std::invalid_argument) << "where the sandbox's refusal stops the game";
+    EXPECT_EQ(network().calls("globalClanWarFillFortification").size(), 1u);
 
     // The sandbox checks each as it checks the windows' requests: in its war both of the slot's teams still
     // stand, so an attack without a team for the first is refused.

@@ -643,9 +643,12 @@ Result setDefenceTeam(const Args&) {
     return std::nullopt;
 }
 
+/// A slot that the static data lacks fails here: the sandbox's refusal of it would stop the game.
 Result fillSlot(const Args& args) {
-    globalService().fillSlot(ClanWarSlotId::valueOf(std::stoi(args[0])),
-                             core().account->model().currentUserId());
+    const ClanWarSlotId* slot = ClanWarSlotId::valueOf(std::stoi(args[0]));
+    if (!globalWar().lib->getSlotById(slot))
+        throw std::invalid_argument(concat("there is no slot ", args[0]));
+    globalService().fillSlot(slot, core().account->model().currentUserId());
     return std::nullopt;
 }
 

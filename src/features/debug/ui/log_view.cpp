@@ -57,28 +57,6 @@ size_t cutBefore(std::string_view line, size_t limit) {
     return cut;
 }
 
-/// The lines in the parts that the labels of the list show, one under another; a longer line goes on in the
-/// next part.
-std::vector<std::string> labelTexts(const std::vector<std::string>& lines) {
-    std::vector<std::string> texts;
-    size_t linesInLast = 0;
-    for (std::string_view line : lines) {
-        do {
-            const std::string_view piece = line.substr(0, cutBefore(line, CHARACTERS_A_LABEL));
-            line.remove_prefix(piece.size());
-            if (texts.empty() || linesInLast == LINES_A_LABEL ||
-                texts.back().size() + piece.size() >= CHARACTERS_A_LABEL) {
-                texts.emplace_back(piece);
-                linesInLast = 1;
-            } else {
-                texts.back() += concat("\n", piece);
-                ++linesInLast;
-            }
-        } while (!line.empty());
-    }
-    return texts;
-}
-
 std::vector<std::string> splitLines(const std::string& text) {
     std::vector<std::string> lines;
     size_t start = 0;
@@ -86,6 +64,30 @@ std::vector<std::string> splitLines(const std::string& text) {
         lines.push_back(text.substr(start, end - start));
     lines.push_back(text.substr(start));
     return lines;
+}
+
+/// The lines in the parts that the labels of the list show, one under another; a longer line goes on in the
+/// next part. A record of many lines, as a battle's listing is, counts each of them.
+std::vector<std::string> labelTexts(const std::vector<std::string>& entries) {
+    std::vector<std::string> texts;
+    size_t linesInLast = 0;
+    for (const std::string& entry : entries) {
+        for (std::string_view line : splitLines(entry)) {
+            do {
+                const std::string_view piece = line.substr(0, cutBefore(line, CHARACTERS_A_LABEL));
+                line.remove_prefix(piece.size());
+                if (texts.empty() || linesInLast == LINES_A_LABEL ||
+                    texts.back().size() + piece.size() >= CHARACTERS_A_LABEL) {
+                    texts.emplace_back(piece);
+                    linesInLast = 1;
+                } else {
+                    texts.back() += concat("\n", piece);
+                    ++linesInLast;
+                }
+            } while (!line.empty());
+        }
+    }
+    return texts;
 }
 
 } // namespace
@@ -268,6 +270,7 @@ void LogView::construct() {
     _logList = make<Sprite>();
     _logList->setName("log_list");
     _logScroller->viewPort().addChild(_logList);
+    _logScroller->signal_scroll.add(this, &LogView::showLabelsInSight);
     const LogStyleFactory& style = LogStyleFactory::instance();
 
     Label* prompt = _panel->add<Label>();
@@ -480,6 +483,16 @@ void LogView::showLines() {
         top += label.height();
     }
     announceResize(*_logList);
+    showLabelsInSight();
+}
+
+/// A label is a picture of its text, drawn when it is first shown: a ticked class of battle listings holds
+/// thousands of rows, and the pictures of all of them would take seconds and hundreds of megabytes.
+void LogView::showLabelsInSight() {
+    const double top = _logScroller->verticalScrollPosition();
+    const double bottom = top + _logScroller->height();
+    for (const Ref<Label>& label : _logLabels)
+        label->setVisible(label->y() < bottom && label->y() + label->height() > top);
 }
 
 void LogView::scrollToEnd() {

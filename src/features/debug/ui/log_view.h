@@ -57,6 +57,7 @@ private:
     void collectRecords();
     void appendRecord(const LogRecord& record);
     void showLines();
+    void showLabelsInSight();
     void scrollToEnd();
 
     Stage& _stage;
