@@ -383,6 +383,11 @@ TEST_F(Bank, ACancelledPurchaseLeavesTheCloseOfferWhichSells) {
     EXPECT_EQ(topWindowName(), "billing_close_offer");
     EXPECT_EQ(text("tf_gem_value"), "800");
     EXPECT_FALSE(isShown("tf_purchase_extras")) << "nothing comes at VIP 0 beyond the gems";
+    // Without the line, the price takes no more room above it than below it, down to the button.
+    const Rect gemsRow = element("tf_gem_value").getBounds(&stage());
+    const Rect price = element("tf_price").getBounds(&stage());
+    const Rect buy = element("button_buy").getBounds(&stage());
+    EXPECT_NEAR(price.y - gemsRow.bottom(), buy.y - price.bottom(), 16);
     const int gems = player().starmoney();
     tap("button_buy");
     buyInTestStore();

@@ -44,6 +44,9 @@ public:
                                   ClipLayout::horizontalMiddleCentered(8, gem_icon, tf_gem_value)};
     Child<ClipLabel> tf_purchase_extras{this, "tf_purchase_extras"};
     Child<ClipLabel> tf_price{this, "tf_price"};
+    /// The gift's line and the price, so that the price alone keeps no gap where the line would be.
+    Child<ClipLayout> layout_price{this, "layout_price",
+                                   ClipLayout::verticalMiddleCenter(14, tf_purchase_extras, tf_price)};
     Child<ClipButtonLabeled> button_buy{this, "button_buy"};
 };
 
