@@ -39,7 +39,7 @@ TEST(BillingUtils, ThePriceBeforeADiscountIsShownInTheFormOfTheStorePrices) {
         int discount;
         const char* shown;
     } cases[] = {
-        {"4,99 USD", 80, "24,95 USD"}, {"1,99 USD", 80, "9,95 USD"},  {"1 490 RUB", 80, "7 450 RUB"},
+        {"4,99 USD", 80, "24,95 USD"}, {"1,99 USD", 80, "9,95 USD"}, {"1 490 RUB", 80, "7 450 RUB"},
         {"2 USD", 50, "4 USD"},        {"4.99 USD", 80, "24,95 USD"}, {"4,99 USD", 100, ""},
     };
     for (const auto& [price, discount, shown] : cases)

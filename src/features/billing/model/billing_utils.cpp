@@ -25,8 +25,7 @@ std::string calcBasePrice(const std::string& price, int discountValue) {
 std::string shownBasePrice(const std::string& price, int discountValue) {
     const std::string base = calcBasePrice(price, discountValue);
     const size_t blank = base.rfind(' ');
-    const double number =
-        blank == std::string::npos ? NAN : parseNumber(std::string_view(base).substr(0, blank));
+    const double number = blank == std::string::npos ? NAN : parseNumber(std::string_view(base).substr(0, blank));
     return std::isnan(number) ? base : concat(NumberUtils::format(number), base.substr(blank));
 }
 
