@@ -26,9 +26,10 @@ GALLERY(skins, unlock) {
 
 ARRANGED_GALLERY(skins, unlock_at_a_discount) {
     arrange([](sandbox::Call& call) { call.player["inventory"].set("coin", Json::object()); });
-    openPopup<SkinUnlockPopup>({}, *player().heroes->getById(1), DataStorage::skin().getSkinById(SKIN));
+    openPopup<SkinUnlockPopup>({}, *player().heroes->getById(1), DataStorage::skin().getSkinById(SKIN),
+                               SkinShopProduct{"4.99 USD", 300});
     rest();
-    EXPECT_EQ(text("tf_old_price"), "24,95 USD");
+    EXPECT_EQ(text("tf_old_price"), "24.95 USD");
 }
 
 // A purchase gift comes with the coins that the store sells, and is told under them.
@@ -39,7 +40,8 @@ ARRANGED_GALLERY(skins, unlock_with_purchase_gift) {
     });
     wait(1500);
     GamePopupManager::closeAll();
-    openPopup<SkinUnlockPopup>({}, *player().heroes->getById(1), DataStorage::skin().getSkinById(SKIN));
+    openPopup<SkinUnlockPopup>({}, *player().heroes->getById(1), DataStorage::skin().getSkinById(SKIN),
+                               SkinShopProduct{"4.99 USD", 25});
 }
 
 GALLERY(skins, bought) {

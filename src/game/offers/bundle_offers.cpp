@@ -122,7 +122,7 @@ TripleSkinBundleValueObject::TripleSkinBundleValueObject(const SkinDescription* 
 TripleSkinBundleValueObject::~TripleSkinBundleValueObject() = default;
 
 std::string TripleSkinBundleValueObject::oldPrice() const {
-    return _billing ? BillingUtils::shownBasePrice(_billing->costString(), DISCOUNT) : std::string();
+    return _billing ? BillingUtils::calcBasePrice(_billing->costString(), DISCOUNT) : std::string();
 }
 
 std::string TripleSkinBundleValueObject::costStrng() const {

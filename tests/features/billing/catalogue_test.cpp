@@ -33,19 +33,6 @@ TEST(BillingUtils, ThePriceBeforeADiscountReadsDigitGroupsAsOneNumber) {
         EXPECT_EQ(BillingUtils::calcBasePrice(price, discount), before) << price << " at " << discount;
 }
 
-TEST(BillingUtils, ThePriceBeforeADiscountIsShownInTheFormOfTheStorePrices) {
-    const struct {
-        const char* price;
-        int discount;
-        const char* shown;
-    } cases[] = {
-        {"4,99 USD", 80, "24,95 USD"}, {"1,99 USD", 80, "9,95 USD"}, {"1 490 RUB", 80, "7 450 RUB"},
-        {"2 USD", 50, "4 USD"},        {"4.99 USD", 80, "24,95 USD"}, {"4,99 USD", 100, ""},
-    };
-    for (const auto& [price, discount, shown] : cases)
-        EXPECT_EQ(BillingUtils::shownBasePrice(price, discount), shown) << price << " at " << discount;
-}
-
 // A product listed twice is of its later type, and stands in the sets of both.
 TEST(BillingsLib, AProductListedTwiceTakesItsLaterTypeAndStandsInBothSets) {
     const auto lib = make<BillingsLib>();

@@ -29,7 +29,7 @@ TEST_F(TripleSkinBundle, ASkinBoughtFromTheBundleTurnsItsSlotOwned) {
     ASSERT_EQ(topWindowName(), "tripleSkinBundle");
     for (const char* slot : {"renderer$0", "renderer$1", "renderer$2"}) {
         EXPECT_EQ(text(concat(slot, "/tf_discount")), "-80%");
-        EXPECT_EQ(text(concat(slot, "/tf_old_price")), "9,95 USD") << "written as the price beside it";
+        EXPECT_EQ(text(concat(slot, "/tf_old_price")), "9.95 USD");
         EXPECT_FALSE(isShown(concat(slot, "/bought_symbol")));
     }
 

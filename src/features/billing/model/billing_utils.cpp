@@ -1,6 +1,5 @@
 #include "features/billing/model/billing_utils.h"
 
-#include "base/formatters.h"
 #include "base/numbers.h"
 #include "base/strings.h"
 
@@ -20,13 +19,6 @@ std::string calcBasePrice(const std::string& price, int discountValue) {
         number[comma] = '.';
     const double base = parseNumber(number) * 100 / (100 - discountValue);
     return concat(base == std::floor(base) ? toText(base) : toFixed(base, 2), " ", currency);
-}
-
-std::string shownBasePrice(const std::string& price, int discountValue) {
-    const std::string base = calcBasePrice(price, discountValue);
-    const size_t blank = base.rfind(' ');
-    const double number = blank == std::string::npos ? NAN : parseNumber(std::string_view(base).substr(0, blank));
-    return std::isnan(number) ? base : concat(NumberUtils::format(number), base.substr(blank));
 }
 
 } // namespace velmora::BillingUtils

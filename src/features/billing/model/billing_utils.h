@@ -7,8 +7,5 @@ namespace velmora::BillingUtils {
 /// The price before a discount: "4,99 USD" at 80 was "24.95 USD", and "1 490 RUB" at 80 "7450 RUB". Digit
 /// groups before the currency make one number. A discount of 100 or more has no price before it: "".
 std::string calcBasePrice(const std::string& price, int discountValue);
-/// The same price as a window shows it, in the digit groups and decimal comma of the store's prices beside it:
-/// "4,99 USD" at 80 shows "24,95 USD", and "1 490 RUB" at 80 "7 450 RUB".
-std::string shownBasePrice(const std::string& price, int discountValue);
 
 } // namespace velmora::BillingUtils

@@ -150,7 +150,7 @@ void SkinUnlockPopup::showShopOffer() {
     if (discounted) {
         clip->tf_unlock_2->setText(translateArgs("UI_DIALOG_SKIN_UNLOCK_DESC_2", _product->vipPoints));
         clip->tf_discount->setText(translateArgs("UI_POPUP_BUNDLE_DISCOUNT", DISCOUNT_PERCENT));
-        clip->tf_old_price->setText(BillingUtils::shownBasePrice(_product->price, DISCOUNT_PERCENT));
+        clip->tf_old_price->setText(BillingUtils::calcBasePrice(_product->price, DISCOUNT_PERCENT));
         clip->btn_unclock_2->initialize(_product->price, {this, &SkinUnlockPopup::action_billing_buy});
     } else if (price) {
         clip->tf_unlock_2->setText(translate("UI_DIALOG_SKIN_UNLOCK_DESC_3"));
