@@ -26,8 +26,7 @@ GALLERY(skins, unlock) {
 
 ARRANGED_GALLERY(skins, unlock_at_a_discount) {
     arrange([](sandbox::Call& call) { call.player["inventory"].set("coin", Json::object()); });
-    openPopup<SkinUnlockPopup>({}, *player().heroes->getById(1), DataStorage::skin().getSkinById(SKIN),
-                               SkinShopProduct{"4.99 USD", 300});
+    openPopup<SkinUnlockPopup>({}, *player().heroes->getById(1), DataStorage::skin().getSkinById(SKIN));
     rest();
     EXPECT_EQ(text("tf_old_price"), "24.95 USD");
 }
@@ -40,8 +39,7 @@ ARRANGED_GALLERY(skins, unlock_with_purchase_gift) {
     });
     wait(1500);
     GamePopupManager::closeAll();
-    openPopup<SkinUnlockPopup>({}, *player().heroes->getById(1), DataStorage::skin().getSkinById(SKIN),
-                               SkinShopProduct{"4.99 USD", 25});
+    openPopup<SkinUnlockPopup>({}, *player().heroes->getById(1), DataStorage::skin().getSkinById(SKIN));
 }
 
 GALLERY(skins, bought) {

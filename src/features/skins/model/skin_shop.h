@@ -100,7 +100,7 @@ private:
 
 /// The store's product that sells the currency of a skin's price.
 struct SkinShopProduct {
-    /// As the store writes it: "4.99 USD".
+    /// As the store writes it: "4,99 USD".
     std::string price;
     int vipPoints = 0;
 };
