@@ -66,9 +66,18 @@ protected:
         readStory(5);
     }
     /// Puts the run of the event so many seconds from now: its first day starts then.
+    static void runIn(sandbox::Call& call, int64_t seconds) {
+        call.player.objectAt("adventure").set("cycleStart", call.now + seconds);
+    }
     void startRunIn(int64_t seconds) {
-        arrange([seconds](sandbox::Call& call) {
-            call.player.objectAt("adventure").set("cycleStart", call.now + seconds);
+        arrange([seconds](sandbox::Call& call) { runIn(call, seconds); });
+    }
+    /// The veteran logged in with the run so many seconds from now, and `change` made first, in one start.
+    void loginWithTheRunIn(int64_t seconds, const sandbox::Registry::Hook& change = {}) {
+        loginArranged(Profile::Veteran, [seconds, change](sandbox::Call& call) {
+            if (change)
+                change(call);
+            runIn(call, seconds);
         });
     }
     /// The map scrolled to its right end, where the last field lies.
@@ -240,8 +249,7 @@ TEST_F(AdventureJourney, AFarmThatReachesTheServerAfterItsPhaseIsToldPlainly) {
 }
 
 TEST_F(AdventureJourney, ABossOfTheSecondPhaseIsFoughtWithATeamOfItsOwnAndRisesAfterAVictory) {
-    login(Profile::Veteran);
-    startRunIn(10 - DAY);
+    loginWithTheRunIn(10 - DAY);
     openMapAfterTheStory();
     EXPECT_FALSE(harvest().getAction("boss_502")->phaseRuns()) << "the boss sleeps until its phase";
     openTheSecondPhasesBoss();
@@ -268,8 +276,7 @@ TEST_F(AdventureJourney, ABossOfTheSecondPhaseIsFoughtWithATeamOfItsOwnAndRisesA
 // A fight that ends after its run has given way to another adventure's pays the prize of the boss fought,
 // which the new run lacks; the points and the boss's rise went with the old run.
 TEST_F(AdventureJourney, ABossWonAfterItsRunHasEndedStillPaysItsPrize) {
-    login(Profile::Veteran);
-    startRunIn(10 - DAY);
+    loginWithTheRunIn(10 - DAY);
     openMapAfterTheStory();
     openTheSecondPhasesBoss();
     const int before = acorns();
@@ -286,8 +293,7 @@ TEST_F(AdventureJourney, ABossWonAfterItsRunHasEndedStillPaysItsPrize) {
 }
 
 TEST_F(AdventureJourney, ASkippedBossRisesForItsPriceAndItsStateFollowsInOneBatch) {
-    login(Profile::Veteran);
-    startRunIn(10 - DAY);
+    loginWithTheRunIn(10 - DAY);
     waitForServerTime(phase(12).startTime);
     AdventureAction& boss = *harvest().getAction("boss_502");
     const auto& payload = *boss.payloadAs<AdventureActionPayloadBoss>();
@@ -305,8 +311,7 @@ TEST_F(AdventureJourney, ASkippedBossRisesForItsPriceAndItsStateFollowsInOneBatc
 // As the days turn with the map open, the mentor takes up the boss of the highest field, and then leaves him
 // asleep for the last day's first quest: he picks once the fields have sorted their actions anew, not before.
 TEST_F(AdventureJourney, TheMentorTakesUpTheNextPhasesQuestAsThePhaseTurnsWithTheMapOpen) {
-    login(Profile::Veteran);
-    startRunIn(10 - DAY);
+    loginWithTheRunIn(10 - DAY);
     openMapAfterTheStory();
     waitForServerTime(phase(12).startTime);
     EXPECT_EQ(text("message_panel/message").substr(0, 11), "Mother Silk") << "the spider's lair, on field 6";
@@ -320,9 +325,8 @@ TEST_F(AdventureJourney, TheMentorTakesUpTheNextPhasesQuestAsThePhaseTurnsWithTh
 // A companion with as many points stands above the player in the rating's list, and so his best place is the
 // one that the list shows him at, not one above it.
 TEST_F(AdventureJourney, PointsEqualToACompanionsGiveTheBestPlaceThatTheRatingShows) {
-    loginArranged(Profile::Veteran,
-                  [](sandbox::Call& call) { call.player.objectAt("adventure").set("points", 260); });
-    startRunIn(10 - DAY);
+    loginWithTheRunIn(10 - DAY,
+                      [](sandbox::Call& call) { call.player.objectAt("adventure").set("points", 260); });
     waitForServerTime(phase(12).startTime);
     core().events->adventure->service->skipBoss(*harvest().getAction("boss_502"));
     settle();
@@ -339,8 +343,7 @@ TEST_F(AdventureJourney, PointsEqualToACompanionsGiveTheBestPlaceThatTheRatingSh
 // The team stays open overnight: as the boss's phase ends, it goes with the boss's window, which would
 // otherwise lead to a fight that the server refuses.
 TEST_F(AdventureJourney, ABossWindowAndItsTeamLeftOpenCloseAsThePhaseEnds) {
-    login(Profile::Veteran);
-    startRunIn(10 - DAY);
+    loginWithTheRunIn(10 - DAY);
     openMapAfterTheStory();
     openTheSecondPhasesBoss();
     tap("button_fight");
@@ -357,8 +360,7 @@ TEST_F(AdventureJourney, ABossWindowAndItsTeamLeftOpenCloseAsThePhaseEnds) {
 }
 
 TEST_F(AdventureJourney, TooFewAcornsForAFightLeadToTheCoinWindowAndItsGetButtonToTheMap) {
-    loginArranged(Profile::Veteran, [](sandbox::Call& call) { sandbox::setOwned(call, "coin", COIN, 5); });
-    startRunIn(10 - DAY);
+    loginWithTheRunIn(10 - DAY, [](sandbox::Call& call) { sandbox::setOwned(call, "coin", COIN, 5); });
     openMapAfterTheStory();
     openTheSecondPhasesBoss();
     tap("button_fight");
@@ -403,8 +405,7 @@ TEST_F(AdventureJourney, AFindIsCollectedWithATapAndTheNextOfItsPlacerShows) {
 }
 
 TEST_F(AdventureJourney, ThePhasesFollowTheClockAndTheEndClosesTheMapAndTheTownButton) {
-    login(Profile::Veteran);
-    startRunIn(10 - DAY);
+    loginWithTheRunIn(10 - DAY);
     openMapAfterTheStory();
     const int requests = calls("adventureGetInfo");
     waitForServerTime(phase(12).startTime);
@@ -523,8 +524,7 @@ TEST_F(AdventureJourney, TheNewYearsShopsFollowAResize) {
 // once the Rating button had come with the first points. Scrolled to its end, no button covers a quest or a
 // boss, on any screen.
 TEST_F(AdventureJourney, TheButtonsOverTheMapLeaveTheLastFieldsQuestsClear) {
-    login(Profile::Veteran);
-    startRunIn(-2 * DAY - 60);
+    loginWithTheRunIn(-2 * DAY - 60);
     complete(chestBuy(*DataStorage::chest().CHEST_TOWN, false, false));
     openMapAfterTheStory();
     ASSERT_EQ(harvest().getAction("quest_3009")->state(), AdventureActionState::READY_TO_FARM);

@@ -66,9 +66,9 @@ protected:
     /// The veteran opens the chest from his timed sale, half a minute before the sale's end.
     void openFromTheSaleAsItEnds() {
         server().options().timedPacks = true;
-        login(Profile::Veteran);
-        arrange([](sandbox::Call& call) { call.player.set("registrationTime", call.now - 3 * 86400 + 30); });
-        restart();
+        loginArranged(Profile::Veteran, [](sandbox::Call& call) {
+            call.player.set("registrationTime", call.now - 3 * 86400 + 30);
+        });
         GamePopupManager::closeAll();
         tapOnSideBar("offer_172");
         rest();

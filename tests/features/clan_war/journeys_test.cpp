@@ -71,6 +71,11 @@ protected:
         arrange(sandbox::clanWarStartNow);
         complete(war().action_getStatus());
     }
+    /// The veteran logged in while a war is under way for his clan, with one start of the client.
+    void loginAtWar() {
+        loginArranged(Profile::Veteran, sandbox::clanWarStartNow);
+        complete(war().action_getStatus());
+    }
 
     void openTheWarMap() {
         make<ClanWarScreenMediator>(player())->open();
@@ -518,8 +523,7 @@ TEST_F(ClanWarJourneys, TheWarStartsAndThePlayerTakesTheEnemysEmptyFortification
 // Two taps on the take in one frame, as when the game stutters, take the empty slots once: the second would
 // find them gone and tell the player that a clanmate had just taken them.
 TEST_F(ClanWarJourneys, ATakeOfTheEmptySlotsTappedTwiceInOneFrameIsSentOnce) {
-    login(Profile::Veteran);
-    startTheWar();
+    loginAtWar();
     openTheWar();
     leaveTheOverlayTutorial(*this);
     tap("button_attack");
@@ -559,8 +563,7 @@ TEST_F(ClanWarJourneys, AChampionNamedDuringTheWarIsToldHeFightsFromTheNextOne) 
 // The battles for a defended slot are the server's to fight, so a fortification says so, and says why its
 // empty slots stand where it offers no button to take them.
 TEST_F(ClanWarJourneys, AFortificationSaysWhoFightsForItsDefendedSlots) {
-    login(Profile::Veteran);
-    startTheWar();
+    loginAtWar();
     openTheWarMap();
     leaveTheOverlayTutorial(*this);
     tap("maps/enemy_map/building$0/button");
@@ -590,8 +593,7 @@ TEST_F(ClanWarJourneys, AFortificationSaysWhoFightsForItsDefendedSlots) {
 // An enemy fortification's window stands open as the war ends, and closes with it. A take of its empty slots
 // sent in the war's last seconds, whose retry reaches the server after the end, is told plainly.
 TEST_F(ClanWarJourneys, TheAttackWindowClosesWithTheWarAndATakeTooLateIsToldPlainly) {
-    login(Profile::Veteran);
-    startTheWar();
+    loginAtWar();
     openTheWarMap();
     leaveTheOverlayTutorial(*this);
     tap("maps/enemy_map/building$1/button");
@@ -613,8 +615,7 @@ TEST_F(ClanWarJourneys, TheAttackWindowClosesWithTheWarAndATakeTooLateIsToldPlai
 // The war map stands open as the war ends, and closes with it back onto the start screen, which tells of the
 // next war: left open, its buildings opened windows of slots that the ended war no longer has.
 TEST_F(ClanWarJourneys, TheWarMapClosesWithTheWarBackOntoTheStartScreen) {
-    login(Profile::Veteran);
-    startTheWar();
+    loginAtWar();
     openTheWar();
     leaveTheOverlayTutorial(*this);
     tap("button_attack");
@@ -630,8 +631,7 @@ TEST_F(ClanWarJourneys, TheWarMapClosesWithTheWarBackOntoTheStartScreen) {
 // Both sides' fortifications stand on the war's field, as those of the war between servers do, not on the
 // town: our own on the field turned round, as the map's page of our side has it.
 TEST_F(ClanWarJourneys, AFortificationStandsOnTheWarsFieldTurnedRoundBehindOurOwn) {
-    login(Profile::Veteran);
-    startTheWar();
+    loginAtWar();
     openTheWarMap();
     leaveTheOverlayTutorial(*this);
     // The window's backdrop, once its drawing is in; null for the town.
@@ -715,8 +715,7 @@ TEST_F(ClanWarJourneys, TheSeasonLogNamesTheRivalBesideItsOwnPoints) {
 // Only the war under way lists its sides' members, from its row of the season log and from the head of its
 // day's log; a past war's row offers no members buttons.
 TEST_F(ClanWarJourneys, TheLogOpensTheMembersOfTheWarUnderWayAlone) {
-    login(Profile::Veteran);
-    startTheWar();
+    loginAtWar();
     const auto shown = [](const char* name) {
         std::vector<DisplayObject*> found;
         std::ranges::copy_if(shownObjects(stage()), std::back_inserter(found),
@@ -1024,8 +1023,7 @@ TEST_F(ClanWarJourneys, OnATallerScreenTheWarMapsTutorialStillFramesTheScores) {
 // The war map's tutorial scrolls its pages over the whole of a window resized either way, and still frames
 // the scores there.
 TEST_F(ClanWarJourneys, TheWarMapsTutorialSpansAResizedWindow) {
-    login(Profile::Veteran);
-    startTheWar();
+    loginAtWar();
     openTheWarMap();
     for (const auto [width, height] : {std::pair{2560, 1080}, std::pair{1136, 852}}) {
         SCOPED_TRACE(concat(width, "x", height));
@@ -1098,8 +1096,7 @@ TEST_F(ClanWarJourneys, ThePlansFieldOpensOnItsMiddleAndScrollsOnlyWhereItIsWide
 // The war map, opened on the design's screen and then resized either way, places its band, close button, page
 // bar and maps as it does when it opens on the resized screen.
 TEST_F(ClanWarJourneys, TheWarMapFollowsAResize) {
-    login(Profile::Veteran);
-    startTheWar();
+    loginAtWar();
     const auto parts = [] {
         std::vector<Rect> bounds;
         for (const char* part : {"header_bg", "button_close", "vs_header", "attack_ui", "enemy_map"})
@@ -1127,8 +1124,7 @@ TEST_F(ClanWarJourneys, TheWarMapFollowsAResize) {
 
 // The info button shows over the enemy's page only, whose bar leads back to the own.
 TEST_F(ClanWarJourneys, TheWarMapsInfoButtonLeavesThePageBarClear) {
-    login(Profile::Veteran);
-    startTheWar();
+    loginAtWar();
     openTheWarMap();
     leaveTheOverlayTutorial(*this);
     EXPECT_FALSE(

@@ -15,10 +15,7 @@ namespace {
 
 class NewYearGiftInfo : public GameTest {
 protected:
-    void SetUp() override {
-        login(Profile::Veteran);
-        arrange([](sandbox::Call& call) { startSeason(call); });
-    }
+    void SetUp() override { loginInTheSeason(*this, 0); }
     Ref<NYGiftInfoPopupMediator> infoOf(const NYGiftDescription& box) {
         return make<NYGiftInfoPopupMediator>(player(), box);
     }

@@ -25,8 +25,7 @@ namespace {
 class NewYearGiftJourney : public GameTest {
 protected:
     void SetUp() override {
-        login(Profile::Veteran);
-        arrange([](sandbox::Call& call) {
+        loginArranged(Profile::Veteran, [](sandbox::Call& call) {
             sandbox::startAdventureRun(call, "new_year");
             call.player.objectAt("inventory").objectAt("coin").set(SNOWFLAKE, 100);
         });

@@ -24,9 +24,7 @@ constexpr int RIBBON = 44;
 class NewYearSelectFriend : public GameTest {
 protected:
     void SetUp() override {
-        login(Profile::Veteran);
-        arrange([](sandbox::Call& call) {
-            startSeason(call);
+        loginInTheSeason(*this, 0, [](sandbox::Call& call) {
             call.player.objectAt("inventory").objectAt("coin").set(RIBBON, 100);
         });
     }

@@ -37,8 +37,8 @@ constexpr int LAST_STEPS_HERO = 50;
 class NewYearTreeJourney : public GameTest {
 protected:
     void SetUp() override {
-        login(Profile::Veteran);
-        arrange([](sandbox::Call& call) { sandbox::startAdventureRun(call, "new_year"); });
+        loginArranged(Profile::Veteran,
+                      [](sandbox::Call& call) { sandbox::startAdventureRun(call, "new_year"); });
     }
 
     AdventureModel& newYear() const { return *core().events->adventure->model->byId(NEW_YEAR); }

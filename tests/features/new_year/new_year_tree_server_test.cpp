@@ -22,9 +22,7 @@ constexpr const char* STRANGER = "930002";
 class NewYearTreeServer : public GameTest {
 protected:
     void SetUp() override {
-        login(Profile::Veteran);
-        arrange([](sandbox::Call& call) {
-            startSeason(call);
+        loginInTheSeason(*this, 0, [](sandbox::Call& call) {
             call.player.objectAt("inventory").objectAt("coin").set(45, 5000);
             // Two other players of the server with accounts of their own, one of them in the clan.
             for (const char* id : {CLANMATE, STRANGER}) {

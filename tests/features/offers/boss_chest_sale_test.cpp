@@ -15,10 +15,9 @@ protected:
     /// Today's first boss has been beaten, so its chests are open; with or without the offers' sales.
     /// `saleLeft` seconds before the sale's end, when it is given.
     void openChests(bool sale, std::optional<int> saleLeft = {}) {
-        login(Profile::Veteran);
         // The gems count the prices alone, with no super prize's among them.
         server().content().addSplit(Json::parse(R"({"rule": {"bossChest": {"superPrize": {"chance": 0}}}})"));
-        arrange([sale, saleLeft](sandbox::Call& call) {
+        loginArranged(Profile::Veteran, [sale, saleLeft](sandbox::Call& call) {
             call.player.set("specialOffersScheduled", sale);
             if (saleLeft)
                 call.player.set("registrationTime", call.now - 3 * 86400 + *saleLeft);

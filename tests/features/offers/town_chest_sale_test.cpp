@@ -29,9 +29,9 @@ protected:
 
     /// The veteran opens the town's chest half a minute before his sale's end.
     void openTheChestAsTheSaleEnds() {
-        login(Profile::Veteran);
-        arrange([](sandbox::Call& call) { call.player.set("registrationTime", call.now - 2 * 86400 + 30); });
-        restart();
+        loginArranged(Profile::Veteran, [](sandbox::Call& call) {
+            call.player.set("registrationTime", call.now - 2 * 86400 + 30);
+        });
         toTown();
         tap("button_chest");
     }

@@ -19,9 +19,8 @@ protected:
     Playables() {
         server().content().addSplit(Json::object(
             {{"playable", Json::array({playable(1, 2, 500), playable(2, 5, 900), playable(3, 5, 100)})}}));
-        login();
         // A playable opens once its mission has been won.
-        arrange([](sandbox::Call& call) {
+        loginArranged(Profile::New, [](sandbox::Call& call) {
             for (const int mission : {2, 5})
                 call.player.objectAt("missions").set(mission, Json::object({{"id", mission}, {"stars", 3}}));
         });

@@ -26,8 +26,7 @@ class Titans : public ClientTest {
 protected:
     /// Logs in a veteran whose first titan has two stars.
     void start(int level) {
-        login(Profile::Veteran);
-        arrange([&](sandbox::Call& call) {
+        loginArranged(Profile::Veteran, [level](sandbox::Call& call) {
             call.player.objectAt("titans").set(SHELLBACK, sandbox::makeUnit(call, SHELLBACK, level, 2));
         });
     }

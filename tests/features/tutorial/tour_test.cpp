@@ -106,8 +106,7 @@ protected:
     }
     /// Past the gear, with the first mission won, which makes its quest ready to be farmed.
     void resumeWithAReadyQuest() {
-        login();
-        arrange([](sandbox::Call& call) {
+        loginArranged(Profile::New, [](sandbox::Call& call) {
             call.player.objectAt("tutorial").set(1, 6);
             call.player.objectAt("missions").set(1, Json::object({{"id", 1}, {"stars", 3}}));
             call.player.set("experience", 20); // one short of the next level, which the quest then brings
