@@ -26,8 +26,6 @@ int64_t bootMilliseconds() {
 
 // Less than this between the two clocks is the jitter of reading them one after the other.
 constexpr int64_t SHORTEST_SLEEP_MS = 100;
-// A clock set back by less than the server's whole seconds is not worth telling.
-constexpr int64_t SHORTEST_SET_BACK_MS = 1000;
 
 // Frames fall on whole milliseconds, 16 or 17 apart.
 int64_t firstFrameAfter(int64_t time) {
@@ -52,8 +50,6 @@ struct Scheduler::State {
     /// How far the virtual boot clock has run ahead of the virtual steady clock.
     int64_t virtualSlept = 0;
     int64_t sleptAtLastFrame = 0;
-    /// How far the clock was set back since the last telling of it.
-    int64_t setBack = 0;
 };
 
 Scheduler::Scheduler() : _state(std::make_unique<State>()) {}
@@ -73,10 +69,8 @@ int64_t Scheduler::now() const {
 // for it to catch up: time stands still instead, and goes on from where it stood.
 int64_t Scheduler::realNow() const {
     const int64_t read = _state->bootClock() - _state->realStart;
-    if (read < _state->lastRealNow) {
+    if (read < _state->lastRealNow)
         _state->realStart -= _state->lastRealNow - read;
-        _state->setBack += _state->lastRealNow - read;
-    }
     _state->lastRealNow = std::max(read, _state->lastRealNow);
     return _state->lastRealNow;
 }
@@ -124,8 +118,6 @@ void Scheduler::report(std::exception_ptr error) {
 
 void Scheduler::runDue() {
     runTurn([this] { signal_poll.dispatch(); });
-    if (_state->setBack >= SHORTEST_SET_BACK_MS)
-        runTurn([this] { signal_clockSetBack.dispatch(std::exchange(_state->setBack, 0)); });
 
     // What these callbacks post waits for the next pass, so that a chain of posts cannot starve the frames.
     TimerKey limit{now(), _state->nextSerial};
@@ -199,12 +191,6 @@ void Scheduler::sleepMachine(int64_t milliseconds) {
     ensure(milliseconds >= 0, "time cannot be slept backwards");
     _state->virtualSlept += milliseconds;
     *_state->virtualTime += milliseconds;
-}
-
-void Scheduler::setClockBack(int64_t milliseconds) {
-    ensure(isVirtual(), "only a virtual clock can be set back");
-    _state->virtualEpoch -= milliseconds;
-    _state->setBack += milliseconds;
 }
 
 void Scheduler::cancelAll() {

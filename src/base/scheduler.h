@@ -24,10 +24,6 @@ public:
     Signal<> signal_poll;
     /// An exception that ended a turn. With no listener it is logged.
     Signal<std::exception_ptr> signal_uncaughtError;
-    /// The machine's clock was set back, as a faked one put right is, by that many milliseconds: `now` stood
-    /// still meanwhile, but the date and any server's time that came from it went back. Heard on the next
-    /// pass of the loop.
-    Signal<int64_t> signal_clockSetBack;
 
     static Scheduler& instance();
 
@@ -64,8 +60,6 @@ public:
     /// The machine sleeps and wakes: its boot clock jumps ahead while its steady clock stands still. What
     /// came due runs on the next pass of the loop.
     void sleepMachine(int64_t milliseconds);
-    /// The machine's clock is set back: the date goes back by so long, and `now` stands still.
-    void setClockBack(int64_t milliseconds);
     /// Drops every timer and posted task.
     void cancelAll();
 

@@ -284,8 +284,7 @@ TEST(Scheduler, RunsTimersAndFramesOnVirtualTimeAndSurvivesErrors) {
 }
 
 // A faked clock may jump back by weeks, 2^32 ms here: time stands still and goes on from there, so that a
-// timer armed before comes after its delay, not once the clock has caught up; the loop tells of the step
-// once.
+// timer armed before comes after its delay, not once the clock has caught up.
 TEST(Scheduler, AMachineClockSetBackHoldsNoTimerBack) {
     static int64_t machine = 0;
     machine = int64_t{100} * 24 * 3600 * 1000;
@@ -295,8 +294,6 @@ TEST(Scheduler, AMachineClockSetBackHoldsNoTimerBack) {
     struct : Object {
     } owner;
     int fired = 0;
-    std::vector<int64_t> setBack;
-    scheduler.signal_clockSetBack.add(&owner, [&](int64_t milliseconds) { setBack.push_back(milliseconds); });
     Timer timer;
     timer.start(1000, {&owner, [&] { ++fired; }});
     machine += 400;
@@ -306,8 +303,6 @@ TEST(Scheduler, AMachineClockSetBackHoldsNoTimerBack) {
     machine += 599;
     scheduler.runDue();
     EXPECT_EQ(fired, 0);
-    scheduler.runDue();
-    EXPECT_EQ(setBack, std::vector{int64_t{1} << 32});
     machine += 1;
     scheduler.runDue();
     EXPECT_EQ(fired, 1);

@@ -330,6 +330,14 @@ TEST_F(Rendering, SystemTextDrawsPictographsInTheirOwnColorsScaledToTheLine) {
         50);
 }
 
+// A selector after a line's end, as a pasted text may hold, asks for no picture of it: the line still ends
+// there.
+TEST_F(Rendering, SystemTextEndsALineThatASelectorFollows) {
+    const SystemTextFormat format{.size = 20};
+    const double twoLines = make<SystemText>(format, "Hi\nthere")->height();
+    EXPECT_EQ(make<SystemText>(format, "Hi\n\uFE0Fthere")->height(), twoLines);
+}
+
 class WindowRendering : public Rendering, public testing::WithParamInterface<WindowPicture> {};
 
 // The window's picture, kept in a frame of its own or in the window, is drawn again only where the scene

@@ -262,23 +262,6 @@ TEST_F(PlayerModel, AClockAFewSecondsAheadOfTheServersStillTurnsTheDay) {
     expectModelMatchesFreshLogin();
 }
 
-// The machine's clock is faked days ahead for a test and then set right: the server's time goes back with it,
-// and the client left open follows it, its day and countdowns with it, as a fresh login would set them.
-TEST_F(PlayerModel, AClockSetRightAfterItRanAheadIsFollowedWithoutANewLogin) {
-    login();
-    const int64_t ahead = 3 * GameTimer::ONE_DAY * 1000;
-    const int64_t dayEnd = GameTimer::instance().nextDayTimestamp();
-    waitLong(*this, ahead);
-    settle();
-    ASSERT_GT(GameTimer::instance().nextDayTimestamp(), dayEnd);
-    Scheduler::instance().setClockBack(ahead);
-    wait(3000);
-    settle();
-
-    EXPECT_NEAR(serverNow(), Scheduler::instance().unixTimeMs() / 1000, 1);
-    expectModelMatchesFreshLogin();
-}
-
 TEST_F(PlayerModel, APartialUserObjectKeepsWhatItLeavesOut) {
     login();
     UserInfo user(Json::parse(R"({"id": 7, "serverId": "3", "level": 12, "isChatModerator": 1})"));

@@ -330,8 +330,9 @@ std::string SystemFont::familyOf(char32_t character) {
 }
 
 void SystemFont::markPictures(std::u32string& text) {
+    // A space or a line's end has no picture, and marked it would no longer part words or end the line.
     for (std::size_t i = 1; i < text.size(); ++i)
-        if (text[i] == PICTURE_SELECTOR)
+        if (text[i] == PICTURE_SELECTOR && text[i - 1] > U' ')
             text[i - 1] |= AS_PICTURE;
 }
 

@@ -17,7 +17,7 @@ class SystemFont {
 public:
     /// Added to a character, asks for its colour picture, as U+FE0F after it does in a text.
     static constexpr char32_t AS_PICTURE = 0x4000'0000;
-    /// Adds AS_PICTURE to each character that U+FE0F follows.
+    /// Adds AS_PICTURE to each character that U+FE0F follows, but for spaces and line ends.
     static void markPictures(std::u32string& text);
 
     /// Throws GraphicsError when the machine has no font at all.

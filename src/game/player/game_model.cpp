@@ -2,7 +2,6 @@
 
 #include "base/game_timer.h"
 #include "base/global.h"
-#include "base/scheduler.h"
 #include "features/arena/model/player_arena_data.h"
 #include "features/billing/model/player_billing_data.h"
 #include "features/billing/model/subscription.h"
@@ -66,18 +65,6 @@ void GameModel::init() {
         ->onError(this, &GameModel::rpcInitError);
     // Made now, so that it follows the player from the first login on.
     RedMarkerGlobalMediator::instance();
-    Scheduler::instance().signal_clockSetBack.add(this, [this](int64_t) { followTheServersClock(); });
-}
-
-// The game clock never goes back by itself. A machine's clock set back, as a faked date put right is, takes
-// the server's time back with it, and would leave the game ahead of the server, every countdown with it,
-// until the next login: the game takes the server's time instead, as a login would.
-void GameModel::followTheServersClock() {
-    if (!_ready.isReady())
-        return;
-    actionManager().request("getTime")->onComplete(nullptr, [](RPCCommandBase& command) {
-        GameTimer::instance().adjustServerTime(command.body().asNumber() * 1000, 1);
-    });
 }
 
 void GameModel::rpcInitError(RPCCommandBase& command) {

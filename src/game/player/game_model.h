@@ -33,7 +33,6 @@ private:
     void onLoginComplete(const Json& results);
     void fillPlayer(const Json& results);
     void rpcInitError(RPCCommandBase& command);
-    void followTheServersClock();
 
     Ref<Player> _player;
     Ref<PlayerController> _playerController;

@@ -25,6 +25,17 @@ namespace {
 class SkinShop : public GameTest {
 protected:
     SkinShop() { server().options().timedPacks = true; }
+
+    /// The event window on its skin shop, the day's coins taken at its first showing.
+    void openTheShopForTheFirstTimeToday() {
+        GamePopupManager::closeAll();
+        view().navigator->navigateTo(
+            "special_quest", {},
+            WeakRef<PlayerSpecialOfferEntry>(player().specialOffer->getSpecialOfferById(130)));
+        waitUntil([] { return showsText("Your daily skin stones"); });
+        tap("button_ok");
+        waitUntil([] { return showsText("Three Royal Looks"); });
+    }
 };
 
 TEST_F(SkinShop, TheEventWindowsSkinShopTakesTheDaysCoinsOnceAndListsTheSkins) {
@@ -77,13 +88,7 @@ TEST_F(SkinShop, TheShopTellsOfThePurchaseGiftUntilASkinHasTakenIt) {
     server().options().specialOffers = true;
     login(Profile::New);
     arrange([](sandbox::Call& call) { call.player.set("level", 12); });
-    GamePopupManager::closeAll();
-    view().navigator->navigateTo(
-        "special_quest", {},
-        WeakRef<PlayerSpecialOfferEntry>(player().specialOffer->getSpecialOfferById(130)));
-    waitUntil([] { return showsText("Your daily skin stones"); });
-    tap("button_ok");
-    waitUntil([] { return showsText("Three Royal Looks"); });
+    openTheShopForTheFirstTimeToday();
     EXPECT_EQ(text("tf_purchase_extras"), "An offer adds 150 gems and 30 Vixa (soul stone).");
     const auto* vixa = DataStorage::hero().getById(5);
     const int gems = player().starmoney();
@@ -122,13 +127,7 @@ TEST_F(SkinShop, TheSkinStonesStandInTheResourcePanelWhileTheShopShowsSkinsThePl
     loginArranged(Profile::Veteran, [](sandbox::Call& call) {
         call.player["inventory"].set("coin", Json::object({{"15", 5000}}));
     });
-    GamePopupManager::closeAll();
-    view().navigator->navigateTo(
-        "special_quest", {},
-        WeakRef<PlayerSpecialOfferEntry>(player().specialOffer->getSpecialOfferById(130)));
-    waitUntil([] { return showsText("Your daily skin stones"); });
-    tap("button_ok");
-    waitUntil([] { return showsText("Three Royal Looks"); });
+    openTheShopForTheFirstTimeToday();
     const PopupResourceList* panel = GamePopupManager::instance().resourcePanel().panel();
     ASSERT_TRUE(panel);
     EXPECT_TRUE(panel->getPanelItemByDesc(DataStorage::coin().getById(15)));
