@@ -54,6 +54,15 @@ protected:
         openTheClanInfo();
         tapText(page);
     }
+
+    /// The public profile of the player's own clan, on its full record as the server sends it.
+    void openTheClansProfile() {
+        const int id = player().clan->clan()->id();
+        make<ClanPublicInfoPopupMediator>(
+            complete(core().commandManager->clan->clanGetInfo(id))->clanValueObject(), player())
+            ->open();
+        rest();
+    }
 };
 
 // The purchase only marks the points for the window's life: each press tells the window again, and nothing is
@@ -427,6 +436,25 @@ TEST_F(ClanWindows, TheLeaderLiftsTheBarOnAFormerMemberByName) {
     EXPECT_LT(topWindow()->height(), readOnlyHeight);
     EXPECT_NEAR(topWindow()->height() - find("barred")->getBounds(topWindow()).bottom(), underWords, 1)
         << "no empty band is kept for the words";
+}
+
+// A clan bars a few players at most, and the list stood as a tall box with a row or two at its top: it is as
+// tall as its rows, and the window shortens by a row as a bar is lifted.
+TEST_F(ClanWindows, TheBarredListIsAsTallAsItsRows) {
+    loginArranged(Profile::Veteran, [](sandbox::Call& call) {
+        Json clan = sandbox::ownClan(call);
+        clan.arrayAt("blackList").push(clan["members"][1]);
+    });
+    make<ClanBlackListPopupMediator>(player())->open();
+    rest();
+    const double twoRows = topWindow()->height();
+    tap("button_lift");
+    rest();
+    ASSERT_EQ(player().clan->clan()->blackList.userIds().size(), 1u);
+    EXPECT_LT(topWindow()->height(), twoRows);
+    const double underTheRow =
+        find("barred")->getBounds(nullptr).bottom() - find("button_lift")->getBounds(nullptr).bottom();
+    EXPECT_LT(underTheRow, 30) << "the list's foot stands close under its one row";
 }
 
 // Two taps on a bar that land in one frame, before the lift has left and locked the screen, lift it once.
@@ -824,11 +852,7 @@ TEST_F(ClanWindows, AMembersLevelStandsFlushUnderTheirName) {
     };
     flush();
 
-    const int id = player().clan->clan()->id();
-    make<ClanPublicInfoPopupMediator>(
-        complete(core().commandManager->clan->clanGetInfo(id))->clanValueObject(), player())
-        ->open();
-    rest();
+    openTheClansProfile();
     flush();
 }
 
@@ -852,11 +876,7 @@ TEST_F(ClanWindows, TheLongestDescriptionAndNewsStayInTheirBoxes) {
     fits("tf_description");
     fits("tf_news");
 
-    const int id = player().clan->clan()->id();
-    make<ClanPublicInfoPopupMediator>(
-        complete(core().commandManager->clan->clanGetInfo(id))->clanValueObject(), player())
-        ->open();
-    rest();
+    openTheClansProfile();
     fits("tf_description");
 }
 
