@@ -856,6 +856,19 @@ TEST_F(ClanWindows, AMembersLevelStandsFlushUnderTheirName) {
     flush();
 }
 
+// The public record says nothing of who is online, and a member's activity stood on the name's line above an
+// empty one: it stands level with the middle of the row's two lines.
+TEST_F(ClanWindows, AMembersActivityInThePublicProfileStandsInTheMiddleOfTheRow) {
+    login(Profile::Veteran);
+    openTheClansProfile();
+    EXPECT_EQ(find("members/tf_last_seen"), nullptr);
+    const Rect activity = element("members/tf_activity").getBounds(nullptr);
+    const double middle = (element("members/tf_name").getBounds(nullptr).y +
+                           element("members/tf_level").getBounds(nullptr).bottom()) /
+                          2;
+    EXPECT_NEAR(activity.y + activity.height / 2, middle, 2);
+}
+
 // The rule's longest description and news, in the widest letters, ran past their boxes, over the news
 // heading. They shrink until they fit, as far as they can still be read.
 TEST_F(ClanWindows, TheLongestDescriptionAndNewsStayInTheirBoxes) {
