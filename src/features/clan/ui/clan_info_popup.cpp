@@ -474,7 +474,8 @@ private:
         _rows->setItems(barred);
         clip->tf_empty->setVisible(mediator->namesArrived() && barred.empty());
         clip->tf_empty->setText(translate("UI_CLAN_BLACK_LIST_EMPTY"));
-        fitListToRows(barred.empty());
+        // A clan bars a few players at most: the list is as tall as its rows, and grows with each bar.
+        _listShortened = fitListToRows(*clip, *clip->barred, *clip->tf_empty, _listShortened);
         // The words for one who may only read take their band at the foot only while they show.
         const bool readOnly = !mediator->mayLift();
         DisplayObject* rights = clip->tf_rights->graphics();
@@ -482,28 +483,6 @@ private:
             _rightsFold = foldAway(*clip, {rights});
         else if (readOnly && _rightsFold)
             unfold(*clip, {rights}, *std::exchange(_rightsFold, std::nullopt));
-    }
-
-    /// A clan bars a few players at most, so the list is as tall as its rows, or as its words without them,
-    /// rather than a tall box that stands mostly empty; it grows with each bar up to the window's height.
-    void fitListToRows(bool empty) {
-        GameScrolledListClip& area = *clip->barred;
-        ClipLabel& words = *clip->tf_empty;
-        fitListAgain(*clip, area, words, std::exchange(_listShortened, 0));
-        if (empty) {
-            _listShortened = fitEmptyList(*clip, area, words);
-            return;
-        }
-        List& list = *area.list;
-        list.validate();
-        const double spare = list.vertical().viewSize() - list.vertical().contentSize();
-        if (spare <= 0)
-            return;
-        // The hidden words span the area's middle too: they keep their height for when the last bar goes.
-        const double wordsHeight = words.height();
-        shortenAcross(*clip, area, spare);
-        words.setHeight(wordsHeight);
-        _listShortened = spare;
     }
 
     Ref<ListCollection<Ref<UserInfo>>> _rows = make<ListCollection<Ref<UserInfo>>>();
