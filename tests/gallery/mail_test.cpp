@@ -27,6 +27,17 @@ ARRANGED_GALLERY(mail, mailbox_empty) {
     tap("btn_mail");
 }
 
+// One letter alone.
+ARRANGED_GALLERY(mail, mailbox_one_letter) {
+    arrange([](sandbox::Call& call) {
+        Json letters = call.player.objectAt("mail").objectAt("letters");
+        const std::vector<std::string> ids = letters.keys();
+        for (size_t index = 1; index < ids.size(); ++index)
+            letters.remove(ids[index]);
+    });
+    tap("btn_mail");
+}
+
 GALLERY(mail, letter) {
     tap("btn_mail");
     tap(readButtonOf("arena"));

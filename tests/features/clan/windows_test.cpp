@@ -54,6 +54,15 @@ protected:
         openTheClanInfo();
         tapText(page);
     }
+
+    /// The public profile of the player's own clan, on its full record as the server sends it.
+    void openTheClansProfile() {
+        const int id = player().clan->clan()->id();
+        make<ClanPublicInfoPopupMediator>(
+            complete(core().commandManager->clan->clanGetInfo(id))->clanValueObject(), player())
+            ->open();
+        rest();
+    }
 };
 
 // The purchase only marks the points for the window's life: each press tells the window again, and nothing is
@@ -427,6 +436,25 @@ TEST_F(ClanWindows, TheLeaderLiftsTheBarOnAFormerMemberByName) {
     EXPECT_LT(topWindow()->height(), readOnlyHeight);
     EXPECT_NEAR(topWindow()->height() - find("barred")->getBounds(topWindow()).bottom(), underWords, 1)
         << "no empty band is kept for the words";
+}
+
+// A clan bars a few players at most, and the list stood as a tall box with a row or two at its top: it is as
+// tall as its rows, and the window shortens by a row as a bar is lifted.
+TEST_F(ClanWindows, TheBarredListIsAsTallAsItsRows) {
+    loginArranged(Profile::Veteran, [](sandbox::Call& call) {
+        Json clan = sandbox::ownClan(call);
+        clan.arrayAt("blackList").push(clan["members"][1]);
+    });
+    make<ClanBlackListPopupMediator>(player())->open();
+    rest();
+    const double twoRows = topWindow()->height();
+    tap("button_lift");
+    rest();
+    ASSERT_EQ(player().clan->clan()->blackList.userIds().size(), 1u);
+    EXPECT_LT(topWindow()->height(), twoRows);
+    const double underTheRow =
+        find("barred")->getBounds(nullptr).bottom() - find("button_lift")->getBounds(nullptr).bottom();
+    EXPECT_LT(underTheRow, 30) << "the list's foot stands close under its one row";
 }
 
 // Two taps on a bar that land in one frame, before the lift has left and locked the screen, lift it once.
@@ -824,12 +852,21 @@ TEST_F(ClanWindows, AMembersLevelStandsFlushUnderTheirName) {
     };
     flush();
 
-    const int id = player().clan->clan()->id();
-    make<ClanPublicInfoPopupMediator>(
-        complete(core().commandManager->clan->clanGetInfo(id))->clanValueObject(), player())
-        ->open();
-    rest();
+    openTheClansProfile();
     flush();
+}
+
+// The public record says nothing of who is online, and a member's activity stood on the name's line above an
+// empty one: it stands level with the middle of the row's two lines.
+TEST_F(ClanWindows, AMembersActivityInThePublicProfileStandsInTheMiddleOfTheRow) {
+    login(Profile::Veteran);
+    openTheClansProfile();
+    EXPECT_EQ(find("members/tf_last_seen"), nullptr);
+    const Rect activity = element("members/tf_activity").getBounds(nullptr);
+    const double middle = (element("members/tf_name").getBounds(nullptr).y +
+                           element("members/tf_level").getBounds(nullptr).bottom()) /
+                          2;
+    EXPECT_NEAR(activity.y + activity.height / 2, middle, 2);
 }
 
 // The rule's longest description and news, in the widest letters, ran past their boxes, over the news
@@ -852,11 +889,7 @@ TEST_F(ClanWindows, TheLongestDescriptionAndNewsStayInTheirBoxes) {
     fits("tf_description");
     fits("tf_news");
 
-    const int id = player().clan->clan()->id();
-    make<ClanPublicInfoPopupMediator>(
-        complete(core().commandManager->clan->clanGetInfo(id))->clanValueObject(), player())
-        ->open();
-    rest();
+    openTheClansProfile();
     fits("tf_description");
 }
 

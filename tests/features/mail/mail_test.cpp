@@ -314,10 +314,14 @@ TEST_F(MailJourney, LettersAreReadCollectedAndCollectedAll) {
     std::ranges::sort(left);
     EXPECT_EQ(left, (std::vector<std::string>{"admin", "mass", "promoteGift"}));
     EXPECT_FALSE(isShown("button_farm_all"));
+    // A few letters leave no empty box under them: the window shortens with each letter gone.
+    double height = topWindow()->height();
     for (const char* type : {"promoteGift", "admin", "mass"}) {
         read(type);
         tap("button_farm_all");
         tap("button_farm_all");
+        EXPECT_LT(topWindow()->height(), height) << type;
+        height = topWindow()->height();
     }
     EXPECT_TRUE(showsText("No new letters. Rewards from the arena, your clan and events arrive here."));
     EXPECT_LT(element("list_clip").height(), 200) << "the empty list is as tall as its words";

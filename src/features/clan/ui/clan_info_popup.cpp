@@ -474,6 +474,8 @@ private:
         _rows->setItems(barred);
         clip->tf_empty->setVisible(mediator->namesArrived() && barred.empty());
         clip->tf_empty->setText(translate("UI_CLAN_BLACK_LIST_EMPTY"));
+        // A clan bars a few players at most: the list is as tall as its rows, and grows with each bar.
+        _listShortened = fitListToRows(*clip, *clip->barred, *clip->tf_empty, _listShortened);
         // The words for one who may only read take their band at the foot only while they show.
         const bool readOnly = !mediator->mayLift();
         DisplayObject* rights = clip->tf_rights->graphics();
@@ -485,6 +487,7 @@ private:
 
     Ref<ListCollection<Ref<UserInfo>>> _rows = make<ListCollection<Ref<UserInfo>>>();
     std::optional<double> _rightsFold;
+    double _listShortened = 0;
 };
 
 } // namespace

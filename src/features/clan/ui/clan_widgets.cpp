@@ -118,6 +118,8 @@ void ClanMemberRowClip::setData(const ClanMemberListValueObject& entry) {
         entry.activityShown
             ? translateArgs("UI_CLAN_MEMBER_ACTIVITY", NumberUtils::numberToString(member.activitySum()))
             : "");
+    if (!tf_online)
+        return;
     // Online stands out in green; a time last seen is a plain label.
     tf_online->graphics()->setVisible(member.online());
     tf_online->setText(translate("UI_CLAN_INFO_ONLINE"));

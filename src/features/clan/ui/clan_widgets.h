@@ -82,8 +82,9 @@ public:
     Child<ClipLabel> tf_level{this, "tf_level"};
     Child<ClipLabel> tf_role{this, "tf_role"};
     Child<ClipLabel> tf_activity{this, "tf_activity"};
-    Child<ClipLabel> tf_online{this, "tf_online"};
-    Child<ClipLabel> tf_last_seen{this, "tf_last_seen"};
+    /// Only where the record says when the member was last in the game: a clan's public record does not.
+    OptionalChild<ClipLabel> tf_online{this, "tf_online"};
+    OptionalChild<ClipLabel> tf_last_seen{this, "tf_last_seen"};
     /// Only where the player may change the member's place in the clan.
     OptionalChild<ClipButtonLabeled> button_role{this, "button_role"};
     OptionalChild<ClipButtonLabeled> button_dismiss{this, "button_dismiss"};

@@ -189,16 +189,12 @@ private:
         Tutorial::updateActionsFrom(this);
     }
 
-    /// An empty mailbox says so inside the list's frame, which is then only as tall as its words. Without
-    /// rewards to collect, the band of the collect-all button goes, so that the window does not end in an
-    /// empty strip.
+    /// An empty mailbox says so inside the list's frame, which is then only as tall as its words, and a few
+    /// letters leave no empty box under them: the frame is as tall as their rows. Without rewards to collect,
+    /// the band of the collect-all button goes, so that the window does not end in an empty strip.
     void updateEmptyState() {
-        const bool empty = mediator->data()->length() == 0;
-        clip->tf_no_new_mail->setVisible(empty);
-        if (empty && _listShortened == 0)
-            _listShortened = fitEmptyList(*clip, *clip->list_clip, *clip->tf_no_new_mail);
-        else if (!empty)
-            fitListAgain(*clip, *clip->list_clip, *clip->tf_no_new_mail, std::exchange(_listShortened, 0));
+        clip->tf_no_new_mail->setVisible(mediator->data()->length() == 0);
+        _listShortened = fitListToRows(*clip, *clip->list_clip, *clip->tf_no_new_mail, _listShortened);
         const bool farm = mediator->canFarmAll();
         DisplayObject* button = clip->button_farm_all->graphics();
         if (!farm && !_farmFold)

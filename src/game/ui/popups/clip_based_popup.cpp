@@ -179,6 +179,23 @@ void ClipBasedPopup::fitListAgain(PopupClipBase& clip, GameScrolledClipBase& are
     words.setY(graphics.y() + (graphics.height() - height) / 2);
 }
 
+double ClipBasedPopup::fitListToRows(PopupClipBase& clip, GameScrolledListClip& area, ClipLabel& words,
+                                     double shortened) {
+    fitListAgain(clip, area, words, shortened);
+    List& list = *area.list;
+    list.validate();
+    if (list.length() == 0)
+        return fitEmptyList(clip, area, words);
+    const double spare = list.vertical().viewSize() - list.vertical().contentSize();
+    if (spare <= 0)
+        return 0;
+    // The hidden words span the area's middle too: they keep their height for when the last row goes.
+    const double height = words.height();
+    shortenAcross(clip, area, spare);
+    words.setHeight(height);
+    return spare;
+}
+
 void ClipBasedPopup::resizeFrame(PopupClipBase& clip, double delta) {
     DisplayObject* frame = frameOf(clip);
     frame->setHeight(frame->height() + delta);

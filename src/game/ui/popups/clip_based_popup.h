@@ -13,6 +13,7 @@ class AssetProgressProvider;
 class BattlePreloaderPopupClip;
 class ClipLabel;
 class GameScrolledClipBase;
+class GameScrolledListClip;
 
 /// A popup that is drawn from a clip and, as a rule, driven by a mediator, which ends when it closes.
 class ClipBasedPopup : public PopupBase {
@@ -67,6 +68,11 @@ protected:
     /// `fitListAgain` takes to give the area back its room when rows come.
     double fitEmptyList(PopupClipBase& clip, GameScrolledClipBase& area, ClipLabel& words);
     void fitListAgain(PopupClipBase& clip, GameScrolledClipBase& area, ClipLabel& words, double shortened);
+    /// For a list that often holds only a few rows: gives back `shortened`, what the last fit took, then
+    /// shortens the scrolling area to its rows, or without rows to its words as `fitEmptyList` does, so that
+    /// the window does not stand mostly empty. Rows that need the whole area keep it. Returns how far it
+    /// shortened, which the next fit takes.
+    double fitListToRows(PopupClipBase& clip, GameScrolledListClip& area, ClipLabel& words, double shortened);
 
     /// The frame takes no touches of its own, yet a tap on it is the window's: were it to reach the overlay,
     /// it would close the window as a tap beside it does.
