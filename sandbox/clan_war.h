@@ -111,4 +111,16 @@ bool allTaken(const Json& side, const WarKind& kind);
 /// A push to the members of both clans of a war.
 void pushToBoth(Call& call, const Json& clan, const Json& other, const std::string& type, const Json& body);
 
+// The calendar of both wars. A day's war is the server's, not its members': it is held whoever calls first,
+// and a day that nobody called is held at the next call, as it would have been.
+
+/// At the first call of anyone after the war's hour of the rule, or after a day's end, `holdEveryClan` brings
+/// every clan of the war up to the clock. The record of `calendarKind` keeps the turn last taken, so that the
+/// calls between two turns read no clan.
+void holdAtEachTurn(Call& call, std::string_view rule, const std::string& calendarKind,
+                    const std::function<void()>& holdEveryClan);
+/// The starts of the days that have ended since the one that holds `first`, the earliest first: only the last
+/// `kept` of them, those that a war's history still tells.
+std::vector<int64_t> endedDaysSince(Call& call, int64_t first, int kept);
+
 } // namespace velmora::sandbox

@@ -25,6 +25,9 @@ constexpr int RIVAL_ATTACK_PERIOD = 20 * 60;
 constexpr int COMPANION_ATTACK_PERIOD = 30 * 60;
 /// The seasons of war days a clan's history keeps.
 constexpr size_t SEASONS_KEPT = 2;
+/// The days of war that the history of those seasons may hold, and so the most that are held after nobody
+/// called.
+constexpr int DAYS_KEPT = static_cast<int>(SEASONS_KEPT) * 7;
 
 constexpr const char* HEROES = "clanDefence_heroes";
 constexpr const char* TITANS = "clanDefence_titans";
@@ -210,16 +213,16 @@ Json sideAtStart(Call& call, const Json& clan) {
     return side;
 }
 
-/// Sets two clans against each other from `start`, the war's hour or now, to the end of the day.
+/// Sets two clans against each other from `start`, the war's hour or now, to the end of its day.
 Json startWar(Call& call, Json attackers, Json defenders, int64_t start) {
     const int id = call.nextId("clanWar");
     Json war = call.document("clanWar", toText(id));
     war.set("id", id).set("attackers", attackers["id"]).set("defenders", defenders["id"]);
-    war.set("start", start).set("end", dayStart(call.now) + DAY).set("day", seasonOf(call.now));
+    war.set("start", start).set("end", dayStart(start) + DAY).set("day", seasonOf(start));
     war.set("rivalAttacks", 0).set("companionAttacks", 0);
     for (Json clan : {attackers, defenders}) {
         war.objectAt("sides").set(clan["id"].asString(), sideAtStart(call, clan));
-        warState(clan).set("war", id).set("matchedDay", dayStart(call.now));
+        warState(clan).set("war", id).set("matchedDay", dayStart(start));
     }
     war.set("log", Json::object({{"attack", Json::array()}, {"defence", Json::array()}}));
     return war;
@@ -359,22 +362,27 @@ void characterAttacks(Call& call, Json war, const Json& attackingClan, const std
     // Fought before anything is told or spent, as a battle that the engine refuses leaves all unchanged.
     const Verdict verdict = battleAt(call, attacker, entry, kindOfSlot(slot));
     const Json defendingClan = call.document("clan", toText(defendingId));
-    pushToBoth(call, attackingClan, defendingClan, "clanWarAttack",
-               Json::object({{"clanId", attackingId}, {"attackerId", attackerId}, {"slotId", slot["id"]}}));
+    // A day held after its end has no window left to move, and would queue its pushes by the hundred.
+    const bool told = call.now < war["end"].asInt64();
+    if (told)
+        pushToBoth(
+            call, attackingClan, defendingClan, "clanWarAttack",
+            Json::object({{"clanId", attackingId}, {"attackerId", attackerId}, {"slotId", slot["id"]}}));
     spendTry(attacking, attackerId);
 
     const std::string replayId = verdict.record["id"].asString();
     war.arrayAt("replays").push(replayId);
     holdReplays(call, {replayId});
     logRow(war, attackingId, afterBattle(call, war, attackingId, slot, attackerId, replayId, verdict.win));
-    pushToBoth(call, attackingClan, defendingClan, "clanWarEndBattle",
-               Json::object({{"clanId", attackingId},
-                             {"attackerId", attackerId},
-                             {"slotId", slot["id"]},
-                             {"status", entry["status"]},
-                             {"pointsFarmed", entry["pointsFarmed"]},
-                             {"points", attacking["points"]},
-                             {"team", clientSlot(call, entry)["team"][0].clone()}}));
+    if (told)
+        pushToBoth(call, attackingClan, defendingClan, "clanWarEndBattle",
+                   Json::object({{"clanId", attackingId},
+                                 {"attackerId", attackerId},
+                                 {"slotId", slot["id"]},
+                                 {"status", entry["status"]},
+                                 {"pointsFarmed", entry["pointsFarmed"]},
+                                 {"points", attacking["points"]},
+                                 {"team", clientSlot(call, entry)["team"][0].clone()}}));
 }
 
 std::vector<std::string> companionsOf(Call& call, const Json& clan) {
@@ -385,7 +393,7 @@ std::vector<std::string> companionsOf(Call& call, const Json& clan) {
     return ids;
 }
 
-Json rivalClan(Call& call);
+Json rivalClan(Call& call, const Json& serverId);
 bool isRival(Call& call, const Json& clan);
 
 /// The rival's and the companions' attacks that are due by now.
@@ -568,15 +576,12 @@ void endSeason(Call& call, Json clan, int64_t end) {
     }
 }
 
-/// Turns every season of the player's clan that has ended since the last call.
-void turnSeasons(Call& call) {
-    Json clan = ownClan(call);
-    if (!clan.hasValue())
-        return;
+/// Turns every season of the clan that has ended by `time`, in order.
+void turnSeasons(Call& call, Json clan, int64_t time) {
     Json state = warState(clan);
     if (!state.has("seasonEnd"))
-        state.set("seasonEnd", clanWarSeasonEnd(call.now));
-    for (int64_t end = state["seasonEnd"].asInt64(); end <= call.now; end += WEEK) {
+        state.set("seasonEnd", clanWarSeasonEnd(time));
+    for (int64_t end = state["seasonEnd"].asInt64(); end <= time; end += WEEK) {
         endSeason(call, clan, end);
         state.set("seasonEnd", end + WEEK);
     }
@@ -622,67 +627,134 @@ void endWar(Call& call, Json war, int disbanding = 0) {
 /// The server's rival is named by a record of its own, since a player's clan may have its title: one founded
 /// before the rival was. An older sandbox kept no record, and its rival is the clan of that title that the
 /// sandbox's own characters lead.
-Json rivalClan(Call& call) {
-    const Json record = call.document("clanWarRival", call.player["serverId"].asString());
+Json rivalClan(Call& call, const Json& serverId) {
+    const Json record = call.document("clanWarRival", serverId.asString());
     if (record["clanId"].hasValue())
         return call.document("clan", record["clanId"].asString());
     for (const Json& clan : call.documents("clan"))
-        if (!clan.empty() && clan["serverId"] == call.player["serverId"] && clan["title"] == RIVAL_TITLE &&
+        if (!clan.empty() && clan["serverId"] == serverId && clan["title"] == RIVAL_TITLE &&
             isCompanion(call.user(clan["ownerId"].asString())))
             return clan;
     return {};
 }
 
 /// The server's rivals: its first, and those founded since for the clans that found every rival at war.
-std::vector<Json> rivalClans(Call& call) {
+std::vector<Json> rivalClans(Call& call, const Json& serverId) {
     std::vector<Json> rivals;
-    if (Json first = rivalClan(call); first.hasValue())
+    if (Json first = rivalClan(call, serverId); first.hasValue())
         rivals.push_back(first);
-    const Json record = call.document("clanWarRival", call.player["serverId"].asString());
+    const Json record = call.document("clanWarRival", serverId.asString());
     for (const Json& id : record["more"].items())
         rivals.push_back(call.document("clan", id.asString()));
     return rivals;
 }
 
 bool isRival(Call& call, const Json& clan) {
-    return std::ranges::any_of(rivalClans(call),
+    return std::ranges::any_of(rivalClans(call, clan["serverId"]),
                                [&](const Json& rival) { return rival["id"] == clan["id"]; });
 }
 
-Json foundRival(Call& call);
+Json foundRival(Call& call, const Json& serverId);
 
-/// The rival that the clan meets today: the first that is not matched yet, or else a new one, as a server's
-/// matching finds every clan an enemy.
-Json rivalFor(Call& call, const Json& clan) {
-    for (const Json& rival : rivalClans(call))
-        if (rival["id"] != clan["id"] && !warState(rival)["war"].hasValue())
+/// The rival that the clan meets on the day that starts then: the first of its server that is not matched
+/// that day, or else a new one, as a server's matching finds every clan an enemy.
+Json rivalFor(Call& call, const Json& clan, int64_t day) {
+    for (const Json& rival : rivalClans(call, clan["serverId"]))
+        if (rival["id"] != clan["id"] && !warState(rival)["war"].hasValue() &&
+            warState(rival)["matchedDay"].asInt64() != day)
             return rival;
-    return foundRival(call);
+    return foundRival(call, clan["serverId"]);
 }
 
-/// Brings the player's clan up to the clock: the day's matching, the attacks due, the war's end.
-void advance(Call& call) {
-    Json clan = ownClan(call);
-    if (!clan.hasValue())
-        return;
+/// The rival's and the companions' attacks due by now are fought, and a war whose day has ended is filed.
+void settleWar(Call& call, const Json& clan) {
     Json war = warDocument(call, clan);
-    if (war.hasValue()) {
-        playDueAttacks(call, war);
-        if (call.now >= war["end"].asInt64())
-            endWar(call, war);
-        war = warDocument(call, clan);
-    }
-    // A war that ended by the season's end counts for that season.
-    turnSeasons(call);
-    const int64_t start = todayWarStart(call, RULE);
-    const int minimum = call.rule(RULE)["matchmakingMinOccupiedSlots"].asInt();
-    if (war.hasValue() || call.now < start || warState(clan)["matchedDay"].asInt64() == dayStart(call.now) ||
-        occupiedSlots(clan) < minimum)
+    if (!war.hasValue())
         return;
-    // Matched at the clan's first call of the day, the war still runs from its hour, and the rival's attacks
-    // due since then are fought as the next call finds them.
-    if (!isRival(call, clan))
-        startWar(call, rivalFor(call, clan), clan, start);
+    playDueAttacks(call, war);
+    if (call.now >= war["end"].asInt64())
+        endWar(call, war);
+}
+
+/// Whether the clan meets a rival on the day whose war starts then: one of the server's rivals does not look
+/// for one, nor a clan matched that day already, nor one whose plan holds too few teams.
+bool meetsARival(Call& call, const Json& clan, int64_t start) {
+    return !warDocument(call, clan).hasValue() && warState(clan)["matchedDay"].asInt64() != dayStart(start) &&
+           occupiedSlots(clan) >= call.rule(RULE)["matchmakingMinOccupiedSlots"].asInt() &&
+           !isRival(call, clan);
+}
+
+/// The first day that the calendar has still to bring the clan through: the one after the last it did, else
+/// the one after its last war. None for a clan that it never has.
+std::optional<int64_t> firstDayToHold(const Json& clan) {
+    const Json state = warState(clan);
+    if (state["calendarDay"].hasValue())
+        return state["calendarDay"].asInt64();
+    if (state["matchedDay"].hasValue())
+        return state["matchedDay"].asInt64() + DAY;
+    return std::nullopt;
+}
+
+/// Holds the war of a day that has ended, as it would have been had anybody called: the seasons ended by its
+/// hour turn first, then the clan meets a rival with its plan as it stands, the attacks of the whole day are
+/// fought, and the war is filed with its points for its week. A day that the calendar has brought the clan
+/// through is not held again.
+void holdEndedDay(Call& call, Json clan, int64_t day) {
+    if (firstDayToHold(clan).value_or(day + DAY) > day)
+        return;
+    settleWar(call, clan);
+    const int64_t start = day + call.rule(RULE)["startHour"].asInt() * HOUR;
+    turnSeasons(call, clan, start);
+    if (meetsARival(call, clan, start)) {
+        Json war = startWar(call, rivalFor(call, clan, day), clan, start);
+        playDueAttacks(call, war);
+        endWar(call, war);
+    }
+    warState(clan).set("calendarDay", day + DAY);
+}
+
+/// Brings a clan up to the clock: its war settled, the days ended since the calendar last did held, the
+/// seasons turned, and the day's matching once the war's hour has come.
+void advanceClan(Call& call, Json clan) {
+    settleWar(call, clan);
+    if (const std::optional<int64_t> first = firstDayToHold(clan))
+        for (const int64_t day : endedDaysSince(call, *first, DAYS_KEPT))
+            holdEndedDay(call, clan, day);
+    warState(clan).set("calendarDay", dayStart(call.now));
+    // A war that ended by the season's end counts for that season.
+    turnSeasons(call, clan, call.now);
+    // Matched at the first call after the hour, the war still runs from its hour, and the attacks due since
+    // then are fought as the next call finds them.
+    const int64_t start = todayWarStart(call, RULE);
+    if (call.now >= start && meetsARival(call, clan, start))
+        startWar(call, rivalFor(call, clan, dayStart(start)), clan, start);
+}
+
+void advance(Call& call) {
+    if (Json clan = ownClan(call); clan.hasValue())
+        advanceClan(call, clan);
+}
+
+/// Every clan of the war, of any server, is brought up to the clock at each turn of the calendar, a day at a
+/// time, so that each of the server's rivals meets one clan a day as it would have.
+void holdEveryClansWars(Call& call) {
+    holdAtEachTurn(call, RULE, "clanWarCalendar", [&] {
+        std::vector<Json> clans;
+        std::optional<int64_t> first;
+        for (const std::string& id : call.idsWith("clan", "clanWar.plan"))
+            if (Json clan = call.document("clan", id); !isRival(call, clan)) {
+                settleWar(call, clan);
+                if (const std::optional<int64_t> day = firstDayToHold(clan))
+                    first = std::min(first.value_or(*day), *day);
+                clans.push_back(clan);
+            }
+        if (first)
+            for (const int64_t day : endedDaysSince(call, *first, DAYS_KEPT))
+                for (const Json& clan : clans)
+                    holdEndedDay(call, clan, day);
+        for (const Json& clan : clans)
+            advanceClan(call, clan);
+    });
 }
 
 Json briefInfo(Call& call) {
@@ -998,9 +1070,9 @@ void armCharacter(Call& call, Json user, int index, int level) {
 }
 
 /// A rival of the server's, the next of the samples, named with a title that no clan of the server has.
-Json foundRival(Call& call) {
-    Json record = call.document("clanWarRival", call.player["serverId"].asString());
-    const size_t founded = rivalClans(call).size();
+Json foundRival(Call& call, const Json& serverId) {
+    Json record = call.document("clanWarRival", serverId.asString());
+    const size_t founded = rivalClans(call, serverId).size();
     const RivalSample& sample = RIVALS[founded % std::size(RIVALS)];
     Json clan = newClan(call, Json::object({{"description", sample.description},
                                             {"news", ""},
@@ -1008,7 +1080,7 @@ Json foundRival(Call& call) {
                                             {"level", 3},
                                             {"minLevel", 40}}));
     clan.set("icon", sampleFlag(sample.icon));
-    clan.set("title", freeTitle(call, sample.title));
+    clan.set("title", freeTitle(call, sample.title)).set("serverId", serverId);
     if (founded == 0 && !record["clanId"].hasValue())
         record.set("clanId", clan["id"].asInt());
     else
@@ -1024,7 +1096,7 @@ Json foundRival(Call& call) {
         user.merge(Json::object({{"id", userId},
                                  {"name", sample.names[n]},
                                  {"level", level},
-                                 {"serverId", call.player["serverId"]},
+                                 {"serverId", serverId},
                                  {"avatarId", 1 + n % 8},
                                  {"hoursAway", n}}));
         enrol(clan, user, n == 0 ? LEADER : n == 1 ? WARLORD : MEMBER);
@@ -1151,9 +1223,9 @@ std::vector<int> strongestHeroes(const Json& user) {
 void arrangeVeteranWar(Call& call) {
     Json clan = ownClan(call);
     // Once a server: a second veteran's clan meets the same rival, as clans of one server would.
-    Json rival = rivalClan(call);
+    Json rival = rivalClan(call, clan["serverId"]);
     if (!rival.hasValue())
-        rival = foundRival(call);
+        rival = foundRival(call, clan["serverId"]);
     clan.set("league", VETERAN_LEAGUE);
     // Every member has both teams, the veteran only his heroes; four companions hold the plan.
     const std::vector<std::string> members = clan["members"].asStrings();
@@ -1379,6 +1451,25 @@ void pushToBoth(Call& call, const Json& clan, const Json& other, const std::stri
     pushToMembers(call, other, type, body);
 }
 
+void holdAtEachTurn(Call& call, std::string_view rule, const std::string& calendarKind,
+                    const std::function<void()>& holdEveryClan) {
+    const int64_t hour = todayWarStart(call, rule);
+    const int64_t turn = call.now >= hour ? hour : dayStart(call.now);
+    Json calendar = call.document(calendarKind, "turns");
+    if (calendar["taken"].asInt64() >= turn)
+        return;
+    calendar.set("taken", turn);
+    holdEveryClan();
+}
+
+std::vector<int64_t> endedDaysSince(Call& call, int64_t first, int kept) {
+    std::vector<int64_t> days;
+    for (int64_t day = std::max(dayStart(first), dayStart(call.now) - int64_t{kept} * DAY);
+         day < dayStart(call.now); day += DAY)
+        days.push_back(day);
+    return days;
+}
+
 Json clanWarOf(Call& call) {
     const Json clan = ownClan(call);
     return clan.hasValue() ? warDocument(call, clan) : Json();
@@ -1417,7 +1508,7 @@ void clanWarCharactersJoinIn(Call& call, Json clan) {
 void clanWarStartNow(Call& call) {
     Json clan = ownClan(call);
     if (clan.hasValue() && !isRival(call, clan) && !warDocument(call, clan).hasValue())
-        startWar(call, rivalFor(call, clan), clan, call.now);
+        startWar(call, rivalFor(call, clan, dayStart(call.now)), clan, call.now);
 }
 
 void clanWarRivalAttacks(Call& call) {
@@ -1438,6 +1529,7 @@ void clanWarRivalAttacks(Call& call) {
 void registerClanWar(Registry& registry) {
     registry.profile(arrangeClanWar);
     registry.onOpen(moveDaysOutOfClans);
+    registry.afterCall(holdEveryClansWars);
     registry.afterCall([](Call& call) {
         if (!call.name.starts_with("clanWar"))
             advance(call);

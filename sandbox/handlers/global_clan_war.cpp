@@ -343,8 +343,7 @@ void holdEndedDays(Call& call, const Json& clan) {
     if (!first)
         return;
     const int64_t startHour = rule(call)["startHour"].asInt() * HOUR;
-    for (int64_t day = std::max(*first, dayStart(call.now) - int64_t{HISTORY_DAYS} * DAY);
-         day < dayStart(call.now); day += DAY)
+    for (const int64_t day : endedDaysSince(call, *first, HISTORY_DAYS))
         if (startWar(call, clan, day + startHour).hasValue())
             payEndedWar(call, clan);
 }
@@ -1334,24 +1333,15 @@ void enrolClan(Call& call, Json clan) {
         foundEnemy(call, call.player);
 }
 
-/// The last turn of the calendar at or before now: today's war hour once it has come, else the day's start.
-int64_t lastTurn(Call& call) {
-    return warRuns(call) ? todayWarStart(call, RULE) : dayStart(call.now);
-}
-
-/// The war of a day is the server's, not its members': the first call of any player after the war's hour
-/// starts the wars of every clan that takes part, and the first after the day's end holds and pays them, as
-/// it would a day that nobody called at all. The server's record keeps the turn last taken, so that a call
-/// between two turns reads no clan.
+/// Every clan that takes part is brought up to the clock at each turn of the calendar.
 void holdEveryClansWars(Call& call) {
-    Json calendar = call.document("globalClanWarCalendar", "turns");
-    if (calendar["taken"].asInt64() >= lastTurn(call))
-        return;
-    calendar.set("taken", lastTurn(call));
-    // Every clan that took part was enrolled so, its tourney's crown looked at; the sample's enemy was not.
-    for (const std::string& id : call.idsWith("clan", "globalWar.crownedTourney"))
-        if (const Json clan = call.document("clan", id); takesPart(clan))
-            currentWar(call, clan);
+    holdAtEachTurn(call, RULE, "globalClanWarCalendar", [&] {
+        // Every clan that took part was enrolled so, its tourney's crown looked at; the sample's enemy was
+        // not.
+        for (const std::string& id : call.idsWith("clan", "globalWar.crownedTourney"))
+            if (const Json clan = call.document("clan", id); takesPart(clan))
+                currentWar(call, clan);
+    });
 }
 
 void arrangeGlobalWar(Call& call, Profile profile) {

@@ -61,9 +61,11 @@ Json holdings(const Json& document) {
     return held.set("inventory", inventory);
 }
 
-/// The rewards that come by letter for each day, the arena's and the war between servers'.
+/// The rewards that come by letter for each day, the arena's and the war between servers', and for each week
+/// of the clan war.
 bool dailyReward(const Json& letter) {
-    return letter["type"] == "top" || letter["type"] == "clanWarDaily";
+    return letter["type"] == "top" || letter["type"] == "clanWarDaily" || letter["type"] == "clanWarWeekly" ||
+           letter["type"] == "clanWarPromote";
 }
 
 /// The letters that came since, each by its kind and words, but the rewards of each day.
@@ -75,12 +77,12 @@ std::multiset<std::string> newLetters(const Json& before, const Json& after) {
     return kinds;
 }
 
-/// How many of the war between servers' daily letters came since.
-int newWarDays(const Json& before, const Json& after) {
-    int days = 0;
+/// How many letters of the type came since.
+int newLettersOf(const Json& before, const Json& after, const std::string& type) {
+    int count = 0;
     for (const Json& letter : after["mail"]["letters"].items())
-        days += !before["mail"]["letters"][letter["id"].asString()] && letter["type"] == "clanWarDaily";
-    return days;
+        count += !before["mail"]["letters"][letter["id"].asString()] && letter["type"] == type;
+    return count;
 }
 
 /// The document without what each login writes, or the mail, which keeps every letter until it is taken.
@@ -143,7 +145,10 @@ TEST_P(Absence, HisFirstLoginTakesWhatWaitsOnceAndShowsWhatAFreshLoginShows) {
     for (const std::string& kind : letters)
         EXPECT_EQ(letters.count(kind), 1u) << kind;
     // The war between servers is fought every day, whoever calls: each day pays once, the one he left on too.
-    EXPECT_LE(newWarDays(before, after), away.days + 1);
+    EXPECT_LE(newLettersOf(before, after, "clanWarDaily"), away.days + 1);
+    // The clan war holds the days missed that its history keeps, two weeks of them, so that no more than
+    // three weeks are paid.
+    EXPECT_LE(newLettersOf(before, after, "clanWarWeekly"), std::min(away.days / 7 + 1, 3));
     // The absence's mark on what the document keeps, the letters aside, is bounded whatever its length.
     EXPECT_LT(withoutMailOrLogin(after).size(), withoutMailOrLogin(before).size() + 16 * 1024);
 

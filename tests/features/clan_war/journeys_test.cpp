@@ -848,6 +848,8 @@ TEST_F(ClanWarJourneys, TheLeagueTablesChooseTheirWeekAndLeagueByTabs) {
 // last, where no points put it, and not at a place 0; a week without a war still earns it nothing.
 TEST_F(ClanWarJourneys, ANewWeeksTableShowsTheClanLastUntilItsFirstWar) {
     login(Profile::Veteran);
+    // With its plan emptied the clan meets no rival on the days skipped, whose wars would rank it.
+    onServer([](sandbox::Call& call) { sandbox::ownClan(call)["clanWar"].set("plan", Json::object()); });
     const int64_t end =
         complete(core().commandManager->clan->clanGetInfo())->body()["clanWarEndSeasonTime"].asInt64();
     skipTo(end * 1000);

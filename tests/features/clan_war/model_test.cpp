@@ -30,6 +30,7 @@
 #include "support/base/temp_dir.h"
 #include "support/client/battle_fixture.h"
 #include "support/client/client_fixture.h"
+#include "support/client/sandbox_caller.h"
 #include "support/client/time_skips.h"
 #include "support/paths.h"
 
@@ -698,6 +699,9 @@ TEST_F(ClanWarModel, TheSeasonTurnMovesTheLeagueStandingAndSendsTheMembersTheirL
         return count;
     };
     const size_t members = war().playerClan()->members().size();
+    // With its plan emptied the clan meets no rival on the days skipped, so the turn moves the standing
+    // alone.
+    onServer([](sandbox::Call& call) { sandbox::ownClan(call)["clanWar"].set("plan", Json::object()); });
 
     skipTo(end * 1000);
     Json info = leagueInfo();
@@ -795,6 +799,96 @@ TEST_F(ClanWarModel, AMemberHasOneWeeksLetterWhateverClanHeMovesTo) {
         EXPECT_EQ(sandbox::ownClan(call)["clanWar"]["leagueInfo"]["prevPosition"].asInt(), 2)
             << "the new clan's week turned all the same";
     });
+}
+
+// A day's war is the server's: it is held whoever calls first, and a day that nobody called is held at the
+// next call of anyone, as it would have been, across the season's end too. The season turns between the days,
+// its points are the days' own, and nothing is held or paid twice.
+TEST_F(ClanWarModel, EachDaysWarIsHeldWhoeverCallsAndThoughNobodyCallsAcrossTheSeasonsEnd) {
+    constexpr int64_t DAY = 86400;
+    login(Profile::Veteran);
+    const std::string veteran = player().getUserInfo()->uid().toString();
+    const int64_t end =
+        complete(core().commandManager->clan->clanGetInfo())->body()["clanWarEndSeasonTime"].asInt64();
+    const int64_t today = serverNow() / DAY * DAY;
+    int64_t startHour = 0;
+    int weekPoints = 0;
+    onServer([&](sandbox::Call& call) {
+        startHour = call.rule("clanWar")["startHour"].asInt64() * 3600;
+        weekPoints = sandbox::ownClan(call)["clanWar"]["leagueInfo"]["points"].asInt();
+    });
+    quit();
+    Caller stranger(server(), 1000);
+    stranger.registerAccount();
+    const auto callAt = [&](int64_t time) {
+        skipTo(time * 1000);
+        stranger.send("userGetInfo");
+    };
+    Json clan;
+    const auto lookAtTheClan = [&] {
+        server().act(veteran, [&](sandbox::Call& call) { clan = sandbox::ownClan(call).clone(); });
+    };
+
+    // A player of no clan calls after the war's hour: the clan meets its rival.
+    callAt(today + startHour + 3600);
+    lookAtTheClan();
+    ASSERT_TRUE(clan["clanWar"]["war"].hasValue()) << "today's war runs";
+    // Nobody calls again until two days into the next season.
+    const int64_t now = end + 2 * DAY + startHour + 3600;
+    callAt(now);
+    lookAtTheClan();
+    const int64_t days = (end + 2 * DAY - today) / DAY;
+    const Json history = clan["clanWar"]["history"];
+    ASSERT_GE(history.size(), static_cast<size_t>(days));
+    int before = weekPoints;
+    int after = 0;
+    std::set<std::string> seasons;
+    for (int64_t n = 0; n < days; ++n) {
+        const int64_t day = end + DAY - n * DAY;
+        const Json entry = history[n];
+        SCOPED_TRACE(concat("the day ", day));
+        EXPECT_EQ(entry["day"].asInt(), ((day - end) / DAY % 7 + 7) % 7 + 1);
+        EXPECT_TRUE(entry["enemyClan"]["id"].hasValue());
+        (day >= end ? after : before) += entry["points"].asInt();
+        seasons.insert(entry["season"].asString());
+        server().act(veteran, [&](sandbox::Call& call) {
+            const Json log =
+                call.document("clanWarDay", concat(clan["id"].asString(), "_", entry["season"].asString(),
+                                                   "_", entry["day"].asInt()));
+            EXPECT_FALSE(log["attack"].empty() && log["defence"].empty()) << "its battles were fought";
+        });
+    }
+    EXPECT_EQ(seasons.size(), 2u);
+    const Json league = clan["clanWar"]["leagueInfo"];
+    EXPECT_EQ(league["prevPoints"].asInt(), before) << "the old season's days count for it";
+    EXPECT_EQ(league["points"].asInt(), after);
+    server().act(veteran, [&](sandbox::Call& call) {
+        const Json war = call.document("clanWar", clan["clanWar"]["war"].asString());
+        EXPECT_EQ(war["start"].asInt64(), end + 2 * DAY + startHour) << "the day's war runs from its hour";
+    });
+    const auto weeklyLetters = [&] {
+        std::map<std::string, int> count;
+        server().act(veteran, [&](sandbox::Call& call) {
+            for (const std::string& id : clan["members"].asStrings())
+                for (const Json& letter : call.document("user", id)["mail"]["letters"].items())
+                    count[id] += letter["type"] == "clanWarWeekly" && letter["ctime"].asInt64() >= end;
+        });
+        return count;
+    };
+    for (const auto& [id, count] : weeklyLetters())
+        EXPECT_EQ(count, 1) << id;
+
+    // More calls of the same day, and the veteran's own, hold and pay nothing again.
+    callAt(now + 60);
+    login(Profile::Veteran);
+    const Json info = complete(core().commandManager->clanWar->clanWarLeagueInfo())->body();
+    EXPECT_EQ(info["prevPoints"], league["prevPoints"]);
+    EXPECT_EQ(info["points"], league["points"]);
+    const Json kept = clan["clanWar"]["history"];
+    lookAtTheClan();
+    EXPECT_EQ(clan["clanWar"]["history"].toString(), kept.toString());
+    for (const auto& [id, count] : weeklyLetters())
+        EXPECT_EQ(count, 1) << id;
 }
 
 TEST(ClanWarUpgrade, AnOlderSandboxsDayLogsLeaveTheClanForDocumentsOfTheirOwn) {
