@@ -88,10 +88,13 @@ private:
 
 class ConsumableDescriptionStorage : public DescriptionStorage<ConsumableDescription> {
 public:
-    static constexpr std::string_view REWARD_TYPE_HERO_EXP = "heroExperience";
+    /// What using a consumable does ("rewardType"); the two that the description names are spelt there.
+    static constexpr std::string_view REWARD_TYPE_HERO_EXP =
+        ConsumableDescription::REWARD_TYPE_HERO_EXPERIENCE;
     static constexpr std::string_view REWARD_TYPE_TITAN_EXP = "titanExperience";
     static constexpr std::string_view REWARD_TYPE_TITAN_GIFT = "titanGift";
-    static constexpr std::string_view REWARD_TYPE_ENCHANT_VALUE = "enchantValue";
+    static constexpr std::string_view REWARD_TYPE_ENCHANT_VALUE =
+        ConsumableDescription::REWARD_TYPE_ENCHANT_VALUE;
     static constexpr std::string_view REWARD_TYPE_GOLD = "gold";
     static constexpr std::string_view REWARD_TYPE_TRANSFER = "transfer";
     static constexpr std::string_view REWARD_TYPE_LOOT_BOX = "lootBox";

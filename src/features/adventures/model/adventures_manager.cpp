@@ -168,7 +168,7 @@ void AdventuresController::recheckShops(const AdventureDesc& adventure) const {
 void AdventuresController::evaluate() {
     _timer.stop();
     core().commandManager->messageClient().subscribe(
-        "adventureRank", {this, &AdventuresController::onAsyncAdventureRankUpdate});
+        MessageList::ADVENTURE_RANK, {this, &AdventuresController::onAsyncAdventureRankUpdate});
     int nearest = std::numeric_limits<int>::max();
     bool found = false;
     for (AdventureModel* model : _manager.model->getAll()) {

@@ -3,6 +3,7 @@
 #include "base/object.h"
 #include "base/scheduler.h"
 #include "features/chat/model/chat_types.h"
+#include "game/server/push_client.h"
 
 #include <map>
 #include <memory>
@@ -11,15 +12,15 @@
 namespace velmora {
 
 class ChatManager;
-struct SocketClientEvent;
 
 /// Applies the realtime chat messages, and asks for the VIP history until one has arrived.
 class ChatController : public Object {
 public:
-    static constexpr std::string_view CHAT_MESSAGE = "chatMessage";
-    static constexpr std::string_view CHAT_BAN = "chatBan";
-    static constexpr std::string_view CLOSE_CHAT = "closeChat";
-    static constexpr std::string_view CHAT_HISTORY = "chatHistory";
+    /// The pushes it applies; those that the game's list of pushes names are spelt there.
+    static constexpr std::string_view CHAT_MESSAGE = MessageList::CHAT_MESSAGE;
+    static constexpr std::string_view CHAT_BAN = MessageList::CHAT_BAN;
+    static constexpr std::string_view CLOSE_CHAT = MessageList::CLOSE_CHAT;
+    static constexpr std::string_view CHAT_HISTORY = MessageList::CHAT_HISTORY;
     static constexpr std::string_view CHAT_TYPING = "chatTyping";
     static constexpr std::string_view CHAT_RATE = "openChatMark";
     static constexpr std::string_view GM_CHAT_SUB = "gmChatSub";
