@@ -1,9 +1,11 @@
 // The harvest event as a player meets it in the running client, against the sandbox.
 
 #include "base/game_timer.h"
+#include "clip/gui/gui_clip_utils.h"
 #include "features/adventures/model/action_services.h"
 #include "features/adventures/model/adventure_utils.h"
 #include "features/adventures/model/adventures_manager.h"
+#include "features/adventures/ui/adventure_clips.h"
 #include "features/adventures/ui/adventure_keys.h"
 #include "features/adventures/ui/comics.h"
 #include "features/campaign/model/mission_commands.h"
@@ -24,11 +26,13 @@
 #include "game/server/command_manager.h"
 #include "game/ui/game_view.h"
 #include "game/ui/navigation/game_navigator.h"
+#include "game/ui/popups/popup_background.h"
 #include "game/ui/screen_data.h"
 #include "sandbox/adventure.h"
 #include "sandbox/economy.h"
 #include "support/client/battle_fixture.h"
 #include "support/client/player_driver.h"
+#include "support/clip/clip_builder.h"
 
 #include <cmath>
 
@@ -568,6 +572,39 @@ TEST_F(AdventureJourney, TheSpiderHangsAtTheTopRightOverNoFieldsHint) {
             ASSERT_NE(hint, nullptr) << field;
             EXPECT_LT(spider.bottom(), hint->getBounds(nullptr).y) << field;
         }
+    }
+}
+
+// A map's interface may carry a decoration at the top middle: it keeps to the UI area's top right corner, as
+// the resource panels do, on a screen wider or taller than the design.
+TEST_F(AdventureJourney, TheMapsTopMiddleDecorationKeepsToTheUiAreasTopRight) {
+    login(Profile::Veteran);
+    ClipBuilder clips;
+    const auto box = clips.group("box");
+    const auto label = clips.textField("label");
+    const auto dot = clips.picture("dot");
+    const auto button = clips.group("button", {placed(label, "guiClipLabel")});
+    // The parts that the interface requires, bare, and the decoration.
+    const auto top = clips.group("top", {placed(box, "button_close")});
+    const auto mentor =
+        clips.group("mentor", {placed(dot, "icon$0"), placed(label, "message"), placed(box, "navigateBlock"),
+                               placed(button, "button"), placed(label, "progress_tf"),
+                               placed(box, "layout_navigate"), placed(box, "layout_item_list")});
+    const auto timer = clips.group("timer", {placed(label, "tf_label"), placed(label, "tf_value")});
+    clips.group("interface", {placed(top, "top"), placed(mentor, "message_panel"), placed(timer, "timer"),
+                              placed(button, "button_desc"), placed(button, "button_rules"),
+                              placed(dot, "decorTopMiddle", 500, 0)});
+    const Ref<ClipAsset> asset = clips.load();
+    for (const auto [width, height] : {std::pair{2340, 1080}, std::pair{2048, 1536}}) {
+        SCOPED_TRACE(concat("at ", width, "x", height));
+        resizeScreen(width, height);
+        const auto ui = GuiClipUtils::createByClass<AdventureMapInterfaceClip>("interface", *asset);
+        ui->place();
+        const FullScreenPopupParams screen;
+        ASSERT_NE(screen.uiOffsetX + screen.uiOffsetY, 0);
+        const DisplayObject& decor = *ui->decorTopMiddle->graphics();
+        EXPECT_EQ(decor.x(), 500 + screen.uiOffsetX);
+        EXPECT_EQ(decor.y(), -screen.uiOffsetY);
     }
 }
 

@@ -134,6 +134,9 @@ void AdventureMapInterfaceClip::place() {
     }
     if (decorBottomRight)
         move(decorBottomRight->graphics(), screen.rightOffset(), screen.bottomOffset());
+    // The top middle keeps to the UI area's top right, where the resource panels stand.
+    if (decorTopMiddle)
+        move(decorTopMiddle->graphics(), screen.uiOffsetX, -screen.uiOffsetY);
     move(top->graphics(), 0, -screen.topOffset());
     // The close button keeps to the UI area's right corner, as on every other window.
     move(top->button_close->graphics(), screen.uiOffsetX, 0);

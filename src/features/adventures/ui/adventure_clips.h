@@ -165,6 +165,7 @@ public:
     OptionalChild<ClipSprite> decorTopRight{this, "decorTopRight"};
     OptionalChild<ClipSprite> decorBottomLeft{this, "decorBottomLeft"};
     OptionalChild<ClipSprite> decorBottomRight{this, "decorBottomRight"};
+    OptionalChild<ClipSprite> decorTopMiddle{this, "decorTopMiddle"};
     OptionalChild<GuiClipContainer> placer_spider{this, "placer_spider"};
 
     /// Keeps its parts at the edges of the screen, from where the layout puts them: first when the window is

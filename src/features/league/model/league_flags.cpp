@@ -29,7 +29,7 @@ LeagueFlagSet::LeagueFlagSet(const ArenaLeagueDescription& league, const ArenaLi
                 if (_stayUpLimit == 0)
                     _stayUpLimit = place + 1;
                 _kinds.push_back(Kind::Place);
-                _places.push_back(place);
+                _flagToRewardPlace.push_back(place);
             }
     } else {
         _kinds.push_back(Kind::Up);
@@ -82,9 +82,9 @@ void LeagueFlagSet::calcActiveFlag(int place, int fights, int groupSize) {
             activate(Kind::Stay, fraction(stayFrom - place, stayFrom - up));
         } else {
             // Among the rewarded places; one without a reward of its own has no flag.
-            const auto found = std::ranges::find(_places, place);
-            if (found != _places.end())
-                _active = 2 + static_cast<int>(found - _places.begin());
+            const auto found = std::ranges::find(_flagToRewardPlace, place);
+            if (found != _flagToRewardPlace.end())
+                _active = 2 + static_cast<int>(found - _flagToRewardPlace.begin());
             _progress = 1;
         }
     } else {
@@ -145,7 +145,7 @@ void LeagueFlagSet::updateFlagState(size_t index, bool own) {
         flag.reward = daily(next);
         break;
     case Kind::Place: {
-        const int place = _places[index - 2];
+        const int place = _flagToRewardPlace[index - 2];
         flag.topKey = key("_PLACE_DESC");
         flag.topArgs = {place};
         flag.reward = _league.getTotalPlaceReward(place);

@@ -49,8 +49,8 @@ private:
     const ArenaLib& _lib;
     const ArenaLeagueFlagsStrategy* _strategy;
     std::vector<Kind> _kinds;
-    /// For the rewarded-places strategy: the place of each place flag.
-    std::vector<int> _places;
+    /// For the rewarded-places strategy: the place of each place flag, from the third flag on.
+    std::vector<int> _flagToRewardPlace;
     /// The worst rewarded place plus one; 0 with none.
     int _stayUpLimit = 0;
     std::vector<LeagueFlagState> _flags;

@@ -57,7 +57,6 @@ namespace {
 constexpr int FLAGS_PER_PAGE = 3;
 /// The progress bar runs along the top of the strip, above the flags.
 constexpr double BAR_HEIGHT = 44;
-constexpr uint32_t DEFAULT_FLAG_COLOR = 4471109;
 /// The points on the dark track, in the colour of its marks.
 constexpr uint32_t POINTS_ON_TRACK = 0xFFE9B0;
 
@@ -88,6 +87,9 @@ public:
 /// emblem out of it.
 class ArenaLeagueFlagCLip : public GuiClipNestedContainer {
 public:
+    /// The tint of a body that is not active and of a background out of focus.
+    static constexpr uint32_t DEFAULT_COLOR = 4471109;
+
     Child<GuiClipImage> bg_inactive{this, "bg_inactive"};
     Child<GuiClipImage> bg_inactive_color{this, "bg_inactive_color"};
     Child<GuiClipImage> body{this, "body"};
@@ -109,7 +111,7 @@ public:
         resetColor();
     }
 
-    void resetColor() { tint(*body, DEFAULT_FLAG_COLOR); }
+    void resetColor() { tint(*body, DEFAULT_COLOR); }
     void colorize() { tint(*body, _league.flagColor); }
 
     void show(const LeagueFlagState& state) {
@@ -135,7 +137,7 @@ public:
 
     /// In focus the zone's details show, out of it the league's name and emblem.
     void setFocus(bool value, double duration) {
-        tint(*bg_inactive, value ? _league.flagColor : DEFAULT_FLAG_COLOR);
+        tint(*bg_inactive, value ? _league.flagColor : DEFAULT_COLOR);
         for (DisplayObject* info : std::initializer_list<DisplayObject*>{
                  top_tf->graphics(), reward_layout->graphics(), bottom_tf->graphics()})
             fade(info, value ? 1 : 0, duration);
