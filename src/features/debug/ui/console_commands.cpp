@@ -151,7 +151,7 @@ ConsoleCommand::Method navigate(std::string key) {
 using Gate = std::function<Result()>;
 
 /// A command whose calls the sandbox would refuse for what the player's state explains (no arena opened
-/// yet, no clan) answers that in the console, in place of the error screen, and sends nothing.
+/// yet, no clan) answers that at once, in the player's words, and sends nothing.
 ConsoleCommand::Method gated(Gate gate, ConsoleCommand::Method method) {
     return [gate = std::move(gate), method = std::move(method)](const Args& args) -> Result {
         if (Result closed = gate())
@@ -643,7 +643,7 @@ Result setDefenceTeam(const Args&) {
     return std::nullopt;
 }
 
-/// A slot that the static data lacks fails here: the sandbox's refusal of it would stop the game.
+/// A slot that the static data lacks fails here, and sends nothing.
 Result fillSlot(const Args& args) {
     const ClanWarSlotId* slot = ClanWarSlotId::valueOf(std::stoi(args[0]));
     if (!globalWar().lib->getSlotById(slot))
