@@ -1,4 +1,5 @@
 #include "base/formatters.h"
+#include "base/global.h"
 #include "battle/core/version.h"
 #include "controls/button.h"
 #include "controls/label.h"
@@ -8,6 +9,7 @@
 #include "features/battles/model/battle_presets.h"
 #include "features/battles/model/battle_results.h"
 #include "features/battles/ui/hud/battle_gui_mediator.h"
+#include "features/battles/ui/scene/hero_view.h"
 #include "features/campaign/ui/mission_reward.h"
 #include "features/chat/ui/chat_popup.h"
 #include "features/clan/model/clan_commands.h"
@@ -468,6 +470,26 @@ TEST_F(ConsoleWindow, RefusesANegativeCountOfSoulStones) {
     open();
     EXPECT_THROW(enter("testDialog_rewardHero 2 -5"), std::invalid_argument);
     EXPECT_EQ(GamePopupManager::instance().popupCount(), 0);
+}
+
+// The VIP level-up window showed another level's perks; the league's windows asked the sandbox for the
+// made-up league, whose refusal stopped the game; and a replay or test battle as a type that no battle is
+// shown as answered that the battle could no longer be watched.
+TEST_F(ConsoleWindow, RefusesAVipLevelALeagueOrABattleTypeThatTheGameLacks) {
+    const ArenaLeagueId* league = core().arena->model().leagueId();
+    open();
+    for (const char* line :
+         {"testDialog_vipLevelUp 99", "testDialog_vipLevelUp -1", "arenaParams 99 1", "testBattleStart 0 zz",
+          "testInstantBattle 0 zz", "replay abc 0 zz", "instantReplay abc 0 zz", "inspect abc 0 zz"}) {
+        EXPECT_THROW(enter(line), std::invalid_argument) << line;
+        EXPECT_EQ(GamePopupManager::instance().popupCount(), 0) << line;
+    }
+    EXPECT_THAT(logText(), HasSubstr("there is no battle type zz; the types are mission, "));
+    EXPECT_EQ(core().arena->model().leagueId(), league);
+    EXPECT_FALSE(global<BattleViewSwitches>().inspector);
+    settle();
+    for (const char* call : {"testBattleStart", "testBattleInstant", "battleGetReplay"})
+        EXPECT_TRUE(network().calls(call).empty()) << call;
 }
 
 // The New Year's files have no map: the map's window failed to build and left the screen dimmed.
