@@ -283,6 +283,42 @@ TEST_F(Rpc, ABatchFailsAsAWholeButIsReportedUnderTheCallTheServerRefused) {
     EXPECT_EQ(applied + appliedOnServer(), 0);
 }
 
+// A developer's command typed into the console: its refusal goes to the console and is reported, in place of
+// the error screen that the game's own refusal brings, and the game's commands of its batch go again.
+TEST_F(Rpc, ARefusalOfACommandSentByHandGoesToItsSenderAndTheRestOfItsBatchGoesAgain) {
+    server().registry().on("closedShop", [](sandbox::Call&) -> Json {
+        sandbox::require(false, "NotAvailable", "the shop is closed");
+        return nullptr;
+    });
+    int critical = 0;
+    Scheduler::instance().signal_uncaughtError.add(this, [&](const std::exception_ptr& error) {
+        try {
+            std::rethrow_exception(error);
+        } catch (const CriticalError&) {
+            ++critical;
+        } catch (...) {
+        }
+    });
+    std::vector<std::string> told;
+    const auto tell = [&](RPCCommandBase& command) { told.push_back(command.error()->message); };
+
+    count();
+    Ref<RPCCommandBase> typed;
+    manager().sendByHand({this, tell}, [&] { typed = sendCommand("closedShop"); });
+    settle();
+    EXPECT_THAT(told, ElementsAre("the shop is closed"));
+    EXPECT_TRUE(typed->errorExpectant().isReady());
+    EXPECT_EQ(applied, 1);
+    EXPECT_EQ(appliedOnServer(), 1);
+    EXPECT_EQ(critical, 0);
+
+    sendCommand("closedShop");
+    settle();
+    EXPECT_EQ(critical, 1) << "sent as the game sends its own";
+    EXPECT_THAT(told, ElementsAre("the shop is closed"));
+    EXPECT_THAT(takeErrors(), ElementsAre("closedShop : NotAvailable", "closedShop : NotAvailable"));
+}
+
 TEST_F(Rpc, ASoftErrorOrAFailingListenerStaysWithItsOwnCommand) {
     std::string shown;
     manager().signal_softError.add(this, [&](const std::string& text, const std::string&) { shown = text; });

@@ -165,6 +165,11 @@ public:
     /// Whether the refused call was this command's own.
     bool refusedOwnCall(const CommandResultError& error) const;
 
+    /// A command that a developer sent by hand, from the console: a server refusal that no error executor
+    /// takes goes to `taker`, and the game goes on, where a refusal of the game's own stops it.
+    void takeRefusalsWith(Listener taker) { _refusalTaker = std::move(taker); }
+    const Listener& refusalTaker() const { return _refusalTaker; }
+
     /// What the player must have for the command to be sent.
     virtual CommandRequirement prerequisiteCheck(Player& player);
     /// The command's effect on the player model.
@@ -199,6 +204,7 @@ private:
 
     CommandResult _result;
     std::optional<CommandDeadline> _deadline;
+    Listener _refusalTaker;
     std::optional<CommandResultError> _error;
     std::optional<CommandResultError> _softError;
     Json _softErrorBody;

@@ -9,6 +9,7 @@
 #include "game/config/game_context.h"
 #include "game/config/lib.h"
 #include "game/core/critical_error.h"
+#include "game/core/error_reports.h"
 #include "game/core/game_core.h"
 #include "game/data/reward.h"
 #include "game/device/mobile_network.h"
@@ -114,6 +115,8 @@ void CommandManager::send(RPCCommandBase& command) {
         command._postComplete.add(this, &CommandManager::applyUpdates);
     command.onClientExecute(this, &CommandManager::clientExecuteCommand);
     command.onComplete(this, &CommandManager::execute);
+    if (_byHand)
+        command.takeRefusalsWith(_byHand);
 
     _rpcClient->executeCommand(&command);
     if (!command.isImmediate())
@@ -181,10 +184,14 @@ void CommandManager::displayError(RPCCommandBase& command) {
         tellNothingApplied(command, overfillNotice(command, error), "tooMuch", isBattleShown());
         return;
     }
-    const auto* executor = findValue(_errorExecutors, error.name);
-    if (!executor || !*executor)
-        throw CriticalError(command.errorTitle(), error.message, error.name);
-    (*executor)({command});
+    if (const auto* executor = findValue(_errorExecutors, error.name); executor && *executor)
+        return (*executor)({command});
+    // A developer's own mistake is reported as the error screen's would be, and the game goes on.
+    if (const RPCCommandBase::Listener& taker = command.refusalTaker()) {
+        reportError(command.errorTitle(), concat("message: ", error.message));
+        return taker({command});
+    }
+    throw CriticalError(command.errorTitle(), error.message, error.name);
 }
 
 // What is full is named as the reward windows name it.
@@ -241,6 +248,17 @@ size_t CommandManager::executorCount(const std::string& key) const {
 void CommandManager::registerErrorExecutor(const std::string& errorCode,
                                            const RPCCommandBase::Listener& executor) {
     _errorExecutors[errorCode] = executor;
+}
+
+void CommandManager::sendByHand(const RPCCommandBase::Listener& taker, const std::function<void()>& code) {
+    const RPCCommandBase::Listener outer = std::exchange(_byHand, taker);
+    try {
+        code();
+    } catch (...) {
+        _byHand = outer;
+        throw;
+    }
+    _byHand = outer;
 }
 
 void CommandManager::addNonBlockingRequest(std::string name) {

@@ -5,6 +5,7 @@
 #include "game/server/command.h"
 #include "game/server/command_requirement.h"
 
+#include <functional>
 #include <map>
 
 namespace velmora {
@@ -78,6 +79,9 @@ public:
     size_t executorCount(const std::string& key) const;
     /// Takes the server errors of this name, which would otherwise be critical.
     void registerErrorExecutor(const std::string& errorCode, const RPCCommandBase::Listener& executor);
+    /// Runs `code`, and hands every command that it sends a taker of its refusals (`takeRefusalsWith`): the
+    /// debug console runs the lines typed into it so.
+    void sendByHand(const RPCCommandBase::Listener& taker, const std::function<void()>& code);
     /// Calls of this name never lock the screen.
     void addNonBlockingRequest(std::string name);
 
@@ -127,6 +131,8 @@ private:
     std::vector<std::pair<Ref<RPCCommandBase>, ResourceListData>> _unpaid;
     std::map<std::string, std::vector<Executor>> _executors;
     std::map<std::string, RPCCommandBase::Listener> _errorExecutors;
+    /// The taker of the refusals of what `sendByHand` sends; none otherwise.
+    RPCCommandBase::Listener _byHand;
 };
 
 } // namespace velmora

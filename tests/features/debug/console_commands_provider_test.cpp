@@ -76,7 +76,7 @@ TEST_F(ConsoleProvider, RunsACommandWithItsArgumentsAndDefaults) {
     EXPECT_EQ(provider.execute("quiet"), "");
 
     const std::pair<std::string, std::string> wrongCounts[] = {
-        {"testDialog_levelUp 5", "testDialog_levelUp takes (int, int), not 1 arguments"},
+        {"testDialog_levelUp 5", "testDialog_levelUp takes (int, int), not 1 argument"},
         {"teamGather 1", "teamGather takes no arguments, not 1"},
     };
     for (const auto& [line, error] : wrongCounts)

@@ -1,4 +1,5 @@
 #include "base/formatters.h"
+#include "base/global.h"
 #include "battle/core/version.h"
 #include "controls/button.h"
 #include "controls/label.h"
@@ -8,6 +9,7 @@
 #include "features/battles/model/battle_presets.h"
 #include "features/battles/model/battle_results.h"
 #include "features/battles/ui/hud/battle_gui_mediator.h"
+#include "features/battles/ui/scene/hero_view.h"
 #include "features/campaign/ui/mission_reward.h"
 #include "features/chat/ui/chat_popup.h"
 #include "features/clan/model/clan_commands.h"
@@ -470,6 +472,26 @@ TEST_F(ConsoleWindow, RefusesANegativeCountOfSoulStones) {
     EXPECT_EQ(GamePopupManager::instance().popupCount(), 0);
 }
 
+// The VIP level-up window showed another level's perks; the league's windows asked the sandbox for the
+// made-up league, whose refusal stopped the game; and a replay or test battle as a type that no battle is
+// shown as answered that the battle could no longer be watched.
+TEST_F(ConsoleWindow, RefusesAVipLevelALeagueOrABattleTypeThatTheGameLacks) {
+    const ArenaLeagueId* league = core().arena->model().leagueId();
+    open();
+    for (const char* line :
+         {"testDialog_vipLevelUp 99", "testDialog_vipLevelUp -1", "arenaParams 99 1", "testBattleStart 0 zz",
+          "testInstantBattle 0 zz", "replay abc 0 zz", "instantReplay abc 0 zz", "inspect abc 0 zz"}) {
+        EXPECT_THROW(enter(line), std::invalid_argument) << line;
+        EXPECT_EQ(GamePopupManager::instance().popupCount(), 0) << line;
+    }
+    EXPECT_THAT(logText(), HasSubstr("there is no battle type zz; the types are mission, "));
+    EXPECT_EQ(core().arena->model().leagueId(), league);
+    EXPECT_FALSE(global<BattleViewSwitches>().inspector);
+    settle();
+    for (const char* call : {"testBattleStart", "testBattleInstant", "battleGetReplay"})
+        EXPECT_TRUE(network().calls(call).empty()) << call;
+}
+
 // The New Year's files have no map: the map's window failed to build and left the screen dimmed.
 TEST_F(ConsoleWindow, OpensTheRunningAdventuresMapAndTreeOrSaysThereIsNone) {
     arrange([](sandbox::Call& call) { sandbox::startAdventureRun(call, "harvest"); });
@@ -780,7 +802,7 @@ TEST_F(ConsoleAtWar, SaysWhenNoWarIsUnderWay) {
 }
 
 // In the hours before the war starts its plan is shut, as the war's screen shows: the commands that change it
-// say so, where the sandbox's refusal would stop the game.
+// say so, and send nothing.
 TEST_F(ConsoleAtWar, SaysThatThePlanIsLockedBeforeTheWarStarts) {
     skipTo(static_cast<int64_t>(war().briefInfo->nearestWarEndTime() * 1000) + 60000);
     restart();
@@ -808,10 +830,16 @@ TEST_F(ConsoleAtWar, SendsTheWarsTestActionsWithHeroesByIdWhateverThePlayerOwns)
     enter("fillSlot 2");
     EXPECT_EQ(lastCall("globalClanWarFillFortification")["slots"]["2"].asString(), self);
 
+    // The sandbox checks each as it checks the windows' requests. It refuses these teams, and in its war both
+    // of slot 1's teams still stand, so an attack without a team for the first is refused too.
     open();
     enter("setDefenceTeam");
     EXPECT_EQ(lastCall("globalClanWarSetDefenceTeam")["teams"],
               Json::parse("[[1, 2, 3, 4, 5], [6, 7, 8, 9, 10], [11, 12, 13, 14, 15]]"));
+    EXPECT_EQ(
+        logText(),
+        "the server refused globalClanWarSetDefenceTeam : InvalidArgument: as many teams as a slot holds");
+    pressKey(Key::Backquote);
 
     // Slot 1's first team is beaten, its second still stands: only the second gets heroes.
     clan_war::ClanWarSlot& slot = war().getCurrentWar().attack->getSlot(clan_war::ClanWarSlotId::valueOf(1));
@@ -828,12 +856,8 @@ TEST_F(ConsoleAtWar, SendsTheWarsTestActionsWithHeroesByIdWhateverThePlayerOwns)
     EXPECT_EQ(attack["slotId"].asInt(), 1);
     EXPECT_EQ(attack["teams"][0], Json::array());
     EXPECT_EQ(attack["teams"][1], Json::parse("[1, 2, 3, 4, 5]"));
-    open();
-    EXPECT_THROW(enter("fillSlot 99"), std::invalid_argument) << "where the sandbox's refusal stops the game";
+    EXPECT_THROW(enter("fillSlot 99"), std::invalid_argument) << "and nothing sent";
     EXPECT_EQ(network().calls("globalClanWarFillFortification").size(), 1u);
-
-    // The sandbox checks each as it checks the windows' requests: in its war both of the slot's teams still
-    // stand, so an attack without a team for the first is refused.
     EXPECT_THAT(takeErrors(), testing::UnorderedElementsAre("globalClanWarSetDefenceTeam : InvalidArgument",
                                                             "globalClanWarAttack : InvalidArgument"));
 }
@@ -847,19 +871,19 @@ protected:
     }
 };
 
-// Reading the slot asks for the war, and that call goes in the attack's batch, whose refusal the first of
-// them raises. The attack hears it too, so after the error screen's Reload the map's Attack starts a battle.
-TEST_F(ConsoleAtAWarNotYetShown, AnAttackRefusedBeforeTheMapWasSeenLeavesTheMapsAttackWorkingAfterAReload) {
+// Reading the slot asks for the war, and that call goes in the attack's batch. The sandbox refuses the
+// attack, which the slot read before the war lacks the teams for: the console says so, the war's call goes
+// again, and the map's Attack starts a battle.
+TEST_F(ConsoleAtAWarNotYetShown, AnAttackRefusedBeforeTheMapWasSeenLeavesTheMapsAttackWorking) {
     open();
     enter("clanWarAttack 1");
-    waitUntil([] { return ErrorController::instance().screen() != nullptr; });
+    settle();
+    EXPECT_EQ(logText(),
+              "the server refused globalClanWarAttack : InvalidArgument: one team for each defending team");
+    EXPECT_EQ(input().text(), "clanWarAttack 1");
+    EXPECT_EQ(ErrorController::instance().screen(), nullptr);
     EXPECT_THAT(takeErrors(), testing::ElementsAre("globalClanWarAttack : InvalidArgument"));
-    wait(1000);
-    tap(ErrorController::instance().screen()->findByName("button_ok"));
-    waitUntil([] { return !ErrorController::instance().screen() && view().viewReady().isReady(); });
-    rest();
-    GamePopupManager::closeAll();
-    rest();
+    pressKey(Key::Backquote);
 
     tap("btn_clan");
     tap("btn_clan_war");
@@ -898,6 +922,31 @@ TEST_F(ConsoleWindow, StartsATestWarOnlyForThePlayersOwnClan) {
     settle();
     EXPECT_TRUE(network().calls("testClanWarMakeWar").empty());
     EXPECT_TRUE(network().calls("globalClanWarTestMakeWar").empty());
+}
+
+// The sandbox's refusal of a line's call stopped the game on the error screen, and a failure typed again
+// answered nothing, since its warning is logged with its one report.
+TEST_F(ConsoleWindow, AnswersEveryFailureOrRefusalOfALineAndTheGameGoesOn) {
+    const int clan = serverPlayer()["clanId"].asInt();
+    const std::string notItsRival = concat("globalClanWarStart ", clan, " ", clan);
+    open();
+    for (int time = 1; time <= 2; ++time) {
+        enter(notItsRival);
+        settle();
+        ASSERT_TRUE(isShown("log_console")) << "though the line answered nothing at once";
+        EXPECT_EQ(logText(),
+                  "the server refused globalClanWarTestMakeWar : NotFound: the defenders must be the "
+                  "clan's rival in the war between servers");
+        EXPECT_EQ(input().text(), notItsRival);
+
+        EXPECT_THROW(enter("testDialog_levelUp 5"), std::invalid_argument)
+            << "for the handler of uncaught errors";
+        EXPECT_EQ(logText(), "testDialog_levelUp takes (int, int), not 1 argument") << time;
+        EXPECT_EQ(input().text(), "testDialog_levelUp 5");
+    }
+    EXPECT_EQ(ErrorController::instance().screen(), nullptr);
+    EXPECT_THAT(takeErrors(), testing::ElementsAre("globalClanWarTestMakeWar : NotFound")) << "reported once";
+    expectModelMatchesFreshLogin();
 }
 
 TEST_F(ConsoleWindow, PairsThePlayersClanWithItsRivalInTheWarBetweenServers) {

@@ -75,6 +75,13 @@ Ref<UserInfo> userOf(const Json& users, const Json& id) {
 
 } // namespace
 
+std::vector<std::string_view> ReplayCommandBase::battleTypes() {
+    std::vector<std::string_view> types;
+    for (const ReplayKind& kind : REPLAY_KINDS)
+        types.push_back(kind.type);
+    return types;
+}
+
 ReplayCommandBase::ReplayCommandBase(std::string request, Json params, int explicitBattleVersion,
                                      std::string explicitBattleType, bool instant)
     : RPCCommandBase(std::move(request), std::move(params)),

@@ -3,6 +3,7 @@
 #include "game/server/command.h"
 
 #include <string_view>
+#include <vector>
 
 namespace velmora {
 
@@ -20,6 +21,9 @@ public:
 /// shown. The version and the type, when given, override the record's own, for developers.
 class ReplayCommandBase : public RPCCommandBase {
 public:
+    /// The battle types that a record may be shown as.
+    static std::vector<std::string_view> battleTypes();
+
     void clientExecute(Player& player) override;
 
 protected:

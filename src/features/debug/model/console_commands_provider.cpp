@@ -137,10 +137,10 @@ std::string ConsoleCommandsProvider::execute(const std::string& input) {
 
     const size_t required = std::min<size_t>(command.args.size(), command.optionalIndex());
     if (tokens.size() < required || tokens.size() > command.args.size())
-        throw std::invalid_argument(command.args.empty()
-                                        ? concat(command.name, " takes no arguments, not ", tokens.size())
-                                        : concat(command.name, " takes ", command.argsPrompt(), ", not ",
-                                                 tokens.size(), " arguments"));
+        throw std::invalid_argument(
+            command.args.empty() ? concat(command.name, " takes no arguments, not ", tokens.size())
+                                 : concat(command.name, " takes ", command.argsPrompt(), ", not ",
+                                          tokens.size(), tokens.size() == 1 ? " argument" : " arguments"));
     for (size_t i = tokens.size(); i < command.args.size(); ++i)
         tokens.push_back(command.defaults[i - required]);
     for (size_t i = 0; i < tokens.size(); ++i)

@@ -151,7 +151,7 @@ ConsoleCommand::Method navigate(std::string key) {
 using Gate = std::function<Result()>;
 
 /// A command whose calls the sandbox would refuse for what the player's state explains (no arena opened
-/// yet, no clan) answers that in the console, in place of the error screen, and sends nothing.
+/// yet, no clan) answers that at once, in the player's words, and sends nothing.
 ConsoleCommand::Method gated(Gate gate, ConsoleCommand::Method method) {
     return [gate = std::move(gate), method = std::move(method)](const Args& args) -> Result {
         if (Result closed = gate())
@@ -237,7 +237,17 @@ void toggleSuperFast() {
     scale = scale == SUPER_FAST ? NORMAL : SUPER_FAST;
 }
 
+/// A type that no battle is shown as would answer that the battle can no longer be watched, which it can.
+const std::string& battleType(const std::string& type) {
+    const std::vector<std::string_view> known = ReplayCommandBase::battleTypes();
+    if (!type.empty() && std::ranges::find(known, type) == known.end())
+        throw std::invalid_argument(
+            concat("there is no battle type ", type, "; the types are ", join(known, ", ")));
+    return type;
+}
+
 Result inspect(const Args& args) {
+    const std::string& type = battleType(args[2]);
     bool& inspector = global<BattleViewSwitches>().inspector;
     const bool hasId = !args[0].empty();
     if (!hasId || !inspector) {
@@ -246,11 +256,10 @@ Result inspect(const Args& args) {
     }
     if (!hasId)
         return concat("Battle inspector ", inspector ? "on" : "off");
-    sendCommand<CommandBattleStartReplay>(args[0], std::stoi(args[1]), args[2]);
+    sendCommand<CommandBattleStartReplay>(args[0], std::stoi(args[1]), type);
     return std::nullopt;
 }
 
-/// The team window of the campaign, and then the mission with the team gathered.
 /// Why the sandbox would refuse to start the mission, which its map shows locked.
 Result missionClosed(const MissionDescription& mission) {
     const Player& player = GameModel::player();
@@ -263,6 +272,7 @@ Result missionClosed(const MissionDescription& mission) {
     return std::nullopt;
 }
 
+/// The team window of the campaign, and then the mission with the team gathered.
 Result startMission(const Args& args) {
     const MissionDescription* mission = DataStorage::mission().getMissionById(std::stoi(args[0]));
     if (!mission)
@@ -479,8 +489,12 @@ Result recovery(const Args&) {
     return std::nullopt;
 }
 
+/// A league that the static data lacks would be asked for by the league's windows, and refused.
 Result arenaParams(const Args& args) {
-    core().arena->service().setParams(std::stoi(args[0]), std::stoi(args[1]), std::stoi(args[2]));
+    const int league = std::stoi(args[0]);
+    if (!core().arena->lib().byId(ArenaLeagueId::valueOf(league)))
+        throw std::invalid_argument(concat("there is no league ", league));
+    core().arena->service().setParams(league, std::stoi(args[1]), std::stoi(args[2]));
     return std::nullopt;
 }
 
@@ -643,7 +657,7 @@ Result setDefenceTeam(const Args&) {
     return std::nullopt;
 }
 
-/// A slot that the static data lacks fails here: the sandbox's refusal of it would stop the game.
+/// A slot that the static data lacks fails here, and sends nothing.
 Result fillSlot(const Args& args) {
     const ClanWarSlotId* slot = ClanWarSlotId::valueOf(std::stoi(args[0]));
     if (!globalWar().lib->getSlotById(slot))
@@ -855,7 +869,11 @@ std::vector<ConsoleCommand> consoleCommands() {
                 }),
         command("testDialog_vipLevelUp", "Billing purchase window",
                 [](const Args& args) -> Result {
-                    make<VipLevelUpPopupMediator>(GameModel::player(), std::stoi(args[0]))->open();
+                    const int vip = std::stoi(args[0]);
+                    // Of a level that the table lacks, the window would show the perks of another.
+                    if (!DataStorage::level().getVipLevel(vip))
+                        throw std::invalid_argument(concat("there is no VIP level ", vip));
+                    make<VipLevelUpPopupMediator>(GameModel::player(), vip)->open();
                     return std::nullopt;
                 },
                 {Arg::Int}),
@@ -868,25 +886,25 @@ std::vector<ConsoleCommand> consoleCommands() {
                 }),
         command("replay", REPLAY_HELP,
                 [](const Args& args) -> Result {
-                    sendCommand<CommandBattleStartReplay>(args[0], std::stoi(args[1]), args[2]);
+                    sendCommand<CommandBattleStartReplay>(args[0], std::stoi(args[1]), battleType(args[2]));
                     return std::nullopt;
                 },
                 {Arg::String, Arg::Int, Arg::String}, {"0", ""}),
         command("instantReplay", REPLAY_HELP,
                 [](const Args& args) -> Result {
-                    sendCommand<CommandBattleInstantReplay>(args[0], std::stoi(args[1]), args[2]);
+                    sendCommand<CommandBattleInstantReplay>(args[0], std::stoi(args[1]), battleType(args[2]));
                     return std::nullopt;
                 },
                 {Arg::String, Arg::Int, Arg::String}, {"0", ""}),
         command("testInstantBattle", "bla",
                 [](const Args& args) -> Result {
-                    sendCommand<CommandTestBattleInstant>(std::stoi(args[0]), args[1]);
+                    sendCommand<CommandTestBattleInstant>(std::stoi(args[0]), battleType(args[1]));
                     return std::nullopt;
                 },
                 {Arg::Int, Arg::String}, {"0", ""}),
         command("testBattleStart", "bla",
                 [](const Args& args) -> Result {
-                    sendCommand<CommandTestBattleStart>(std::stoi(args[0]), args[1]);
+                    sendCommand<CommandTestBattleStart>(std::stoi(args[0]), battleType(args[1]));
                     return std::nullopt;
                 },
                 {Arg::Int, Arg::String}, {"0", ""}),

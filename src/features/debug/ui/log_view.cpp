@@ -1,5 +1,6 @@
 #include "features/debug/ui/log_view.h"
 
+#include "base/scheduler.h"
 #include "base/strings.h"
 #include "controls/button.h"
 #include "controls/scroller.h"
@@ -10,6 +11,8 @@
 #include "features/debug/model/console_commands_provider.h"
 #include "features/debug/model/log_aggregator.h"
 #include "features/debug/ui/console_commands.h"
+#include "game/core/game_core.h"
+#include "game/server/command_manager.h"
 #include "platform/input.h"
 
 #include <algorithm>
@@ -319,17 +322,13 @@ void LogView::onKeyDown(KeyEvent& event) {
         return;
     switch (event.key) {
     case Key::Enter: {
-        const std::string result = _provider->execute(_input->text());
-        _input->setText("");
         event.consume();
-        if (result.empty()) {
+        const std::string result = run(_input->text());
+        _input->setText("");
+        if (result.empty())
             hide();
-        } else {
-            _lines = splitLines(result);
-            _answerLines = _lines.size();
-            showLines();
-            scrollToEnd();
-        }
+        else
+            showAnswer(result);
         break;
     }
     case Key::Up: putInInput(_provider->askPreviousCommand()), event.consume(); break;
@@ -337,6 +336,33 @@ void LogView::onKeyDown(KeyEvent& event) {
     case Key::Tab: putInInput(_provider->askSimilarCommand(_input->text())), event.consume(); break;
     default: break;
     }
+}
+
+/// A line that fails answers why, each time, and stays in the input; its error goes on to the handler of
+/// uncaught errors, which reports it. A server refusal of what it sends comes later, and answers likewise.
+std::string LogView::run(const std::string& line) {
+    const auto refused = [this, line](RPCCommandBase& command) {
+        show();
+        showAnswer(concat("the server refused ", command.errorTitle(), ": ", command.error()->message));
+        // The developer may have typed on meanwhile.
+        if (_input->text().empty())
+            putInInput(line);
+    };
+    std::string result;
+    try {
+        core().commandManager->sendByHand({this, refused}, [&] { result = _provider->execute(line); });
+    } catch (...) {
+        showAnswer(messageOf(std::current_exception()));
+        throw;
+    }
+    return result;
+}
+
+void LogView::showAnswer(const std::string& answer) {
+    _lines = splitLines(answer);
+    _answerLines = _lines.size();
+    showLines();
+    scrollToEnd();
 }
 
 void LogView::watchTheBackquote() {

@@ -45,6 +45,10 @@ private:
     class LogGroupView;
 
     void onKeyDown(KeyEvent& event);
+    /// The typed line's answer.
+    std::string run(const std::string& line);
+    /// In place of the log, until the ticked logs' lines replace it.
+    void showAnswer(const std::string& answer);
     void toggle();
     void show();
     void hide();

@@ -243,7 +243,9 @@ void RpcClient::deliver(RpcEntryBase& entry, const std::string& text) {
                                       entry.request.nameOf(response.errorRequestIdent()), false,
                                       error["resource"]};
         RPCCommandBase* refused = refusedCommand(entry, response.errorRequestIdent());
-        if (refused && (refused->missedDeadline(safe) || refused->overfills(safe)))
+        // The game goes on after these refusals: the one past its deadline or the largest amount, and that of
+        // a command sent by hand.
+        if (refused && (refused->missedDeadline(safe) || refused->overfills(safe) || refused->refusalTaker()))
             return sendAgainWithout(entry, *refused, safe);
         return failEach(entry, safe, refused);
     }
