@@ -315,9 +315,7 @@ TEST(SystemFont, ShapesAPictographSequenceAsOneGlyph) {
         const SystemFont::ShapedText shaped = font.shape(text);
         ASSERT_EQ(shaped.glyphs.size(), 1u) << sequence;
         EXPECT_EQ(shaped.glyphs[0].cluster, 0u) << sequence;
-        EXPECT_THAT(shaped.advances[0], testing::AllOf(testing::Gt(1), testing::Lt(1.5))) << sequence;
-        EXPECT_EQ(std::count(shaped.advances.begin(), shaped.advances.end(), 0.0), text.size() - 1)
-            << sequence;
+        EXPECT_THAT(shaped.glyphs[0].advance, testing::AllOf(testing::Gt(1), testing::Lt(1.5))) << sequence;
     }
 }
 

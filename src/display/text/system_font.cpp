@@ -301,7 +301,7 @@ struct SystemFont::Faces {
     ShapedText shape(std::u32string_view marked) {
         std::u32string text(marked.size(), U' ');
         std::ranges::transform(marked, text.begin(), [](char32_t code) { return code & ~AS_PICTURE; });
-        ShapedText shaped{.advances = std::vector<double>(text.size()), .levels = bidiLevels(text)};
+        ShapedText shaped{.levels = bidiLevels(text)};
         const std::vector<TextRun> runs =
             splitRuns(text, shaped.levels, [&](std::size_t begin, std::size_t end) {
                 return int(faceOfSymbol(marked.substr(begin, end - begin)));
@@ -334,7 +334,6 @@ struct SystemFont::Faces {
                               float(positions[i].x_advance * unit),
                               float(positions[i].x_offset * unit),
                               float(positions[i].y_offset * unit)};
-            shaped.advances[glyph.cluster] += glyph.advance;
             shaped.glyphs.push_back(glyph);
         }
     }

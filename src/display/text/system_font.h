@@ -41,9 +41,6 @@ public:
         /// Each run's glyphs from left to right, the runs in the text's order. The glyphs of a character
         /// stand together.
         std::vector<Glyph> glyphs;
-        /// For each character, how far the glyphs of the characters that it begins move the pen; 0 for the
-        /// others.
-        std::vector<double> advances;
         /// The bidirectional embedding level of each character, odd where it is written from the right; empty
         /// where every character is written from the left.
         std::vector<std::uint8_t> levels;

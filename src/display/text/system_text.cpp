@@ -94,9 +94,10 @@ std::u32string SystemText::characters() const {
 
 TextBlock::Measures SystemText::measure(std::u32string_view characters) const {
     const SystemFont::ShapedText& text = shaped(characters);
-    Measures measures{.levels = text.levels};
-    for (const double advance : text.advances)
-        measures.advances.push_back(advance * _format.size);
+    // A glyph's advance is its first character's.
+    Measures measures{.advances = std::vector<double>(characters.size()), .levels = text.levels};
+    for (const SystemFont::Glyph& glyph : text.glyphs)
+        measures.advances[glyph.cluster] += glyph.advance * _format.size;
     return measures;
 }
 
