@@ -4,7 +4,6 @@
 #include "display/bitmap.h"
 #include "display/text/text_runs.h"
 
-#include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -22,7 +21,7 @@
 namespace velmora {
 namespace {
 
-/// Fonts report whole pixels, so they are measured large.
+/// A line's height and ascent are whole pixels, so they are measured large.
 constexpr int MEASURING_SIZE = 512;
 /// Asks for the colour picture of the character before it.
 constexpr char32_t PICTURE_SELECTOR = 0xFE0F;
@@ -37,7 +36,6 @@ struct Releaser {
         Release(pointer);
     }
 };
-using FontPtr = std::unique_ptr<TTF_Font, Releaser<TTF_CloseFont>>;
 using ConfigPtr = std::unique_ptr<FcConfig, Releaser<FcConfigDestroy>>;
 using PatternPtr = std::unique_ptr<FcPattern, Releaser<FcPatternDestroy>>;
 using FontSetPtr = std::unique_ptr<FcFontSet, Releaser<FcFontSetDestroy>>;
@@ -48,14 +46,10 @@ using HbFacePtr = std::unique_ptr<hb_face_t, Releaser<hb_face_destroy>>;
 using BufferPtr = std::unique_ptr<hb_buffer_t, Releaser<hb_buffer_destroy>>;
 
 struct FontLibrary {
-    FontLibrary() {
-        TTF_Init();
-        FT_Init_FreeType(&freetype);
-    }
+    FontLibrary() { FT_Init_FreeType(&freetype); }
     ~FontLibrary() {
         styles.clear();
         FT_Done_FreeType(freetype);
-        TTF_Quit();
     }
 
     ConfigPtr config{FcInitLoadConfigAndFonts()};
@@ -74,7 +68,7 @@ FontSetPtr rankFonts(bool bold, bool italic) {
     return FontSetPtr(FcFontSort(config, wanted.get(), FcTrue, nullptr, &result));
 }
 
-/// One font file, opened at first need: measured by SDL_ttf, shaped by HarfBuzz and drawn by FreeType.
+/// One font file, opened at first need: shaped by HarfBuzz, measured and drawn by FreeType.
 struct Face {
     explicit Face(FcPattern* description) : description(description) {}
 
@@ -100,14 +94,16 @@ struct Face {
             return shaper != nullptr;
         FcPatternGetInteger(description, FC_INDEX, 0, &index);
         const char* path = reinterpret_cast<const char*>(file);
-        measuring.reset(TTF_OpenFontIndex(path, MEASURING_SIZE, index));
         FT_Face opened = nullptr;
-        if (!measuring || FT_New_Face(global<FontLibrary>().freetype, path, index, &opened) != 0)
+        if (FT_New_Face(global<FontLibrary>().freetype, path, index, &opened) != 0)
             return false;
         outlines.reset(opened);
-        // A colour font is drawn at the one size that its pictures have.
-        if (color && (opened->num_fixed_sizes < 1 || FT_Select_Size(opened, 0) != 0))
+        // A font of ready-made pictures is drawn at the one size that they have.
+        const bool ofPictures = opened->num_fixed_sizes > 0 && !FT_IS_SCALABLE(opened);
+        if ((ofPictures ? FT_Select_Size(opened, 0)
+                        : FT_Set_Char_Size(opened, 0, MEASURING_SIZE * 64, 0, 0)) != 0)
             return false;
+        measureLine(*opened);
         const BlobPtr blob(hb_blob_create_from_file_or_fail(path));
         if (!blob)
             return false;
@@ -117,14 +113,28 @@ struct Face {
         return true;
     }
 
+    /// Whole pixels above the baseline and from line to line, at the measuring size or, for a colour font, at
+    /// the size of its pictures.
+    void measureLine(const FT_FaceRec& face) {
+        const auto ceiling = [](FT_Pos position) { return int((position + 63) >> 6); };
+        if (FT_IS_SCALABLE(&face)) {
+            const FT_Fixed scale = face.size->metrics.y_scale;
+            ascent = ceiling(FT_MulFix(face.ascender, scale));
+            lineSkip = ceiling(FT_MulFix(face.height, scale));
+        } else {
+            ascent = ceiling(face.size->metrics.ascender);
+            lineSkip = ceiling(face.size->metrics.height);
+        }
+    }
+
     FcPattern* description;
     /// Its glyphs are pictures in their own colours, in the one size that the font has.
     bool color = property(FC_COLOR);
-    /// For the line's height and ascent.
-    FontPtr measuring;
     OutlinesPtr outlines;
     ShaperPtr shaper;
     unsigned unitsPerEm = 0;
+    int ascent = 0;
+    int lineSkip = 0;
     int drawingSize = 0;
     /// The size of text that the font's glyphs are measured at, in pixels.
     double measuredSize = MEASURING_SIZE;
@@ -291,8 +301,7 @@ struct SystemFont::Faces {
         face.emPerUnit = 1.0 / face.unitsPerEm;
         // A colour font's line is taken to be the text's.
         if (face.color) {
-            face.measuredSize = TTF_FontLineSkip(face.measuring.get()) * double(MEASURING_SIZE) /
-                                TTF_FontLineSkip(primary->measuring.get());
+            face.measuredSize = face.lineSkip * double(MEASURING_SIZE) / primary->lineSkip;
             face.emPerUnit *= face.outlines->size->metrics.x_ppem / face.measuredSize;
         }
         return true;
@@ -388,11 +397,11 @@ SystemFont::SystemFont(bool bold, bool italic) : _faces(std::make_unique<Faces>(
 SystemFont::~SystemFont() = default;
 
 double SystemFont::ascent() const {
-    return double(TTF_FontAscent(_faces->primary->measuring.get())) / MEASURING_SIZE;
+    return double(_faces->primary->ascent) / MEASURING_SIZE;
 }
 
 double SystemFont::lineHeight() const {
-    return double(TTF_FontLineSkip(_faces->primary->measuring.get())) / MEASURING_SIZE;
+    return double(_faces->primary->lineSkip) / MEASURING_SIZE;
 }
 
 SystemFont::ShapedText SystemFont::shape(std::u32string_view text) {
