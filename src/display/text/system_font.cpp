@@ -293,6 +293,7 @@ struct SystemFont::Faces {
         return found == faces.end() ? nullptr : &*found;
     }
 
+    /// Opens a face and scales its design to the text's size.
     bool open(Face& face) const {
         if (face.emPerUnit > 0)
             return true;
