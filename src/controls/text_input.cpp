@@ -3,9 +3,9 @@
 #include "base/blanks.h"
 #include "base/global.h"
 #include "base/strings.h"
-#include "controls/symbol_bounds.h"
 #include "display/image.h"
 #include "display/stage.h"
+#include "display/text/symbol_bounds.h"
 #include "display/text/text_block.h"
 #include "platform/application.h"
 

@@ -305,6 +305,44 @@ TEST(SystemFont, ChoosesTheFontOfEachCharacter) {
     EXPECT_EQ(hearts, (std::u32string{U'❤' | SystemFont::AS_PICTURE, 0xFE0F, U' ', U'❤'}));
 }
 
+// A skin tone after a hand, a family of figures joined by U+200D, a flag's two letters and a keycap were
+// drawn as their parts, side by side. The colour font draws each as one picture, of one pictograph's width.
+TEST(SystemFont, ShapesAPictographSequenceAsOneGlyph) {
+    SystemFont& font = SystemFont::get(false, false);
+    for (const char* sequence : {"👍🏽", "👨‍👩‍👧‍👦", "🇫🇷", "1️⃣", "🏳️‍🌈"}) {
+        std::u32string text = decodeUtf8(sequence);
+        SystemFont::markPictures(text);
+        const SystemFont::ShapedText shaped = font.shape(text);
+        ASSERT_EQ(shaped.glyphs.size(), 1u) << sequence;
+        EXPECT_EQ(shaped.glyphs[0].cluster, 0u) << sequence;
+        EXPECT_THAT(shaped.glyphs[0].advance, testing::AllOf(testing::Gt(1), testing::Lt(1.5))) << sequence;
+    }
+}
+
+// Hebrew and Arabic were drawn from the left, and Arabic letters apart, each in the form it has alone. Now a
+// word's glyphs run from its last letter on the left to its first on the right, and the letters of an Arabic
+// word take the forms that join them.
+TEST(SystemFont, ShapesAWordWrittenFromTheRightJoinedAndTurnedRound) {
+    SystemFont& font = SystemFont::get(false, false);
+    const auto clustersOf = [](const SystemFont::ShapedText& shaped) {
+        std::vector<std::uint32_t> clusters;
+        for (const SystemFont::Glyph& glyph : shaped.glyphs)
+            clusters.push_back(glyph.cluster);
+        return clusters;
+    };
+    const SystemFont::ShapedText hebrew = font.shape(U"שלום");
+    EXPECT_EQ(hebrew.levels, std::vector<std::uint8_t>(4, 1));
+    EXPECT_EQ(clustersOf(hebrew), (std::vector<std::uint32_t>{3, 2, 1, 0}));
+
+    const std::u32string word = U"بيت";
+    const SystemFont::ShapedText arabic = font.shape(word);
+    EXPECT_EQ(arabic.levels, std::vector<std::uint8_t>(3, 1));
+    ASSERT_EQ(clustersOf(arabic), (std::vector<std::uint32_t>{2, 1, 0}));
+    for (const SystemFont::Glyph& glyph : arabic.glyphs)
+        EXPECT_NE(glyph.id, font.shape(word.substr(glyph.cluster, 1)).glyphs.at(0).id) << glyph.cluster;
+    EXPECT_TRUE(font.shape(U"Hi there").levels.empty());
+}
+
 // The colour font has one size of pictures, which are scaled to fill the text's line, beside letters of the
 // text's own colour.
 TEST_F(Rendering, SystemTextDrawsPictographsInTheirOwnColorsScaledToTheLine) {

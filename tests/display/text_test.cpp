@@ -1,5 +1,7 @@
+#include "base/strings.h"
 #include "display/text/bitmap_font.h"
 #include "display/text/text_block.h"
+#include "display/text/text_runs.h"
 #include "display/texture.h"
 #include "support/display/stage_fixture.h"
 
@@ -100,6 +102,66 @@ TEST(TextLayout, TruncatesOnlyWhatDoesNotFit) {
     block->setMaxWidth(33);
     EXPECT_TRUE(block->isTruncated());
     EXPECT_EQ(block->width(), 30);
+}
+
+// A run is one direction, one script and one font, and never parts a symbol: an accent stays with its letter
+// and a skin tone with its hand, though their fonts would differ. Spaces go with the letters before them, and
+// digits after Hebrew are embedded a level up, as they read from the left.
+TEST(TextRuns, SplitATextByDirectionScriptAndFont) {
+    // Where a run begins and ends, its level and its font.
+    using Run = std::tuple<std::size_t, std::size_t, int, int>;
+    const struct {
+        std::u32string text;
+        std::vector<Run> runs;
+    } cases[] = {
+        {U"Hi there", {{0, 8, 0, 0}}},
+        {U"Hi שלום 9", {{0, 3, 0, 0}, {3, 8, 1, 0}, {8, 9, 2, 0}}},
+        {U"שלום مرحبا", {{0, 5, 1, 0}, {5, 10, 1, 0}}},
+        {U"ok 👍🏽!", {{0, 3, 0, 0}, {3, 5, 0, 1}, {5, 6, 0, 0}}},
+        {U"é⃝x", {{0, 3, 0, 2}, {3, 4, 0, 0}}},
+        {U"Hi мир", {{0, 3, 0, 0}, {3, 6, 0, 0}}},
+    };
+    // Pictographs are in one font; a symbol with the enclosing circle in another.
+    const auto faceOf = [](std::u32string_view symbol) {
+        return symbol.find(U'⃝') != symbol.npos ? 2 : symbol.front() >= 0x1F000 ? 1 : 0;
+    };
+    for (const auto& [text, expected] : cases) {
+        std::vector<Run> runs;
+        for (const TextRun& run : splitRuns(text, bidiLevels(text), [&](std::size_t begin, std::size_t end) {
+                 return faceOf(std::u32string_view(text).substr(begin, end - begin));
+             }))
+            runs.emplace_back(run.begin, run.end, run.level, run.face);
+        EXPECT_EQ(runs, expected) << encodeUtf8(text);
+    }
+    // Hebrew first makes the paragraph one written from the right, in which Latin is embedded a level up.
+    EXPECT_EQ(bidiLevels(U"שלום ok"), (std::vector<std::uint8_t>{1, 1, 1, 1, 1, 2, 2}));
+    EXPECT_TRUE(bidiLevels(U"ok, мир").empty());
+}
+
+// A sequence of pictographs is one glyph wide, and no caret stands inside it but at its end. A word written
+// from the right is turned round: the caret before its first letter stands on its right.
+TEST(TextLayout, CaretsStepOverSequencesAndFollowAWordWrittenFromTheRight) {
+    const SystemTextFormat format{.size = 30};
+    for (const char* sequence : {"👨‍👩‍👧‍👦", "👍🏽", "🇫🇷"}) {
+        const int length = int(decodeUtf8(sequence).size());
+        const auto text = make<SystemText>(format, std::string("x") + sequence + "y");
+        const double pictograph = text->caretPosition(1 + length).x - text->caretPosition(1).x;
+        EXPECT_GT(pictograph, 30) << sequence;
+        EXPECT_LT(pictograph, 45) << sequence;
+        for (int inside = 2; inside <= length; ++inside)
+            EXPECT_EQ(text->caretPosition(inside).x, text->caretPosition(1 + length).x) << sequence;
+        EXPECT_EQ(text->caretIndexAt({text->caretPosition(1 + length).x + 1, 10}), 1 + length) << sequence;
+    }
+
+    // "ab שלום": the Hebrew word's first letter stands at the line's right end, its last just after "ab ".
+    const auto mixed = make<SystemText>(format, "ab שלום");
+    const double latin = make<SystemText>(format, "ab ")->width();
+    EXPECT_EQ(mixed->caretPosition(3).x, mixed->width());
+    EXPECT_NEAR(mixed->caretPosition(7).x, latin, 0.01);
+    for (int letter = 3; letter < 6; ++letter)
+        EXPECT_GT(mixed->caretPosition(letter).x, mixed->caretPosition(letter + 1).x) << letter;
+    EXPECT_EQ(mixed->caretIndexAt({mixed->width() - 1, 10}), 3);
+    EXPECT_EQ(mixed->caretIndexAt({latin + 1, 10}), 7);
 }
 
 TEST(TextLayout, CaretsFollowAlignedLines) {

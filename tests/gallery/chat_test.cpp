@@ -61,6 +61,21 @@ GALLERY(chat, pictographs) {
     openChat(chat_type::CLAN);
 }
 
+// Pictographs of several characters drawn as one, a skin tone, a family, flags and keycaps, and lines written
+// from the right, with the Arabic letters joined.
+GALLERY(chat, sequences) {
+    const char* sequences = "GG 👍🏽👍🏿 family 👨‍👩‍👧‍👦 "
+                            "🇫🇷🇯🇵 keys 1️⃣2️⃣ 🏳️‍🌈";
+    const char* arabic = "مرحبا بالجميع! نلتقي في الحرب 3 مرات";
+    const char* hebrew = "שלום חברים, נתראה ב-9 🎉 Ready? مرحبا";
+    for (const char* text : {sequences, arabic, hebrew}) {
+        core().chat->service().action_send(text, chat_type::CLAN);
+        wait(DataStorage::rule().chatRule->minTimeoutSeconds * 1000 + 1000);
+        settle();
+    }
+    openChat(chat_type::CLAN);
+}
+
 GALLERY(chat, server) {
     allowTruncation("tf_header");
     openChat(chat_type::SERVER);

@@ -29,16 +29,22 @@ double BitmapText::baseline() const {
     return _format.font ? _format.font->baseline() * _format.scale() : 0;
 }
 
-double BitmapText::advanceOf(char32_t character) const {
-    const Glyph* glyph = glyphOf(character);
-    return glyph ? glyph->xAdvance * _format.scale() : 0;
-}
-
-double BitmapText::kerningOf(char32_t previous, char32_t character) const {
-    const Glyph* glyph = glyphOf(character);
-    if (!glyph)
-        return 0;
-    return _format.letterSpacing + (_format.kerning ? glyph->kerningAfter(previous) * _format.scale() : 0);
+TextBlock::Measures BitmapText::measure(std::u32string_view characters) const {
+    const double scale = _format.scale();
+    // The spacing and kerning before a glyph that the font lacks, which is skipped, count for nothing.
+    const auto kerningBefore = [&](std::size_t i) {
+        const Glyph* glyph = glyphOf(characters[i]);
+        if (!glyph)
+            return 0.0;
+        return _format.letterSpacing + (_format.kerning ? glyph->kerningAfter(characters[i - 1]) * scale : 0);
+    };
+    Measures measures;
+    for (std::size_t i = 0; i < characters.size(); ++i) {
+        const Glyph* glyph = glyphOf(characters[i]);
+        measures.advances.push_back(glyph ? glyph->xAdvance * scale : 0);
+        measures.kernings.push_back(i + 1 < characters.size() ? kerningBefore(i + 1) : 0);
+    }
+    return measures;
 }
 
 const Glyph* BitmapText::glyphOf(char32_t character) const {

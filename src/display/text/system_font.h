@@ -3,22 +3,48 @@
 #include "display/color.h"
 #include "display/geometry.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace velmora {
 
 class Bitmap;
 
 /// The machine's sans-serif font in one style, with other installed fonts standing in for the characters that
-/// it lacks. Pictographs are drawn in their own colours from a colour font where one has them, and so is any
-/// character that asks for its picture. Measures are fractions of the font size.
+/// it lacks. Texts are shaped in runs of one direction, script and font, so that letters join and a sequence
+/// of pictographs draws as one. Pictographs are drawn in their own colours from a colour font where one has
+/// them, and so is any character that asks for its picture. Measures are fractions of the font size.
 class SystemFont {
 public:
     /// Added to a character, asks for its colour picture, as U+FE0F after it does in a text.
     static constexpr char32_t AS_PICTURE = 0x4000'0000;
     /// Adds AS_PICTURE to each character that U+FE0F follows, but for spaces and line ends.
     static void markPictures(std::u32string& text);
+
+    /// One glyph of a shaped text.
+    struct Glyph {
+        /// In its font.
+        std::uint32_t id;
+        /// The first character of those that the glyph draws.
+        std::uint32_t cluster;
+        std::uint32_t face;
+        /// How far the glyph moves the pen.
+        float advance;
+        /// Where it is drawn from the pen, up being positive.
+        float x;
+        float y;
+    };
+
+    struct ShapedText {
+        /// Each run's glyphs from left to right, the runs in the text's order. The glyphs of a character
+        /// stand together.
+        std::vector<Glyph> glyphs;
+        /// The bidirectional embedding level of each character, odd where it is written from the right; empty
+        /// where every character is written from the left.
+        std::vector<std::uint8_t> levels;
+    };
 
     /// Throws GraphicsError when the machine has no font at all.
     static SystemFont& get(bool bold, bool italic);
@@ -28,12 +54,12 @@ public:
 
     double ascent() const;
     double lineHeight() const;
-    double advance(char32_t character);
-    double kerning(char32_t previous, char32_t character);
+    /// Characters below a space are shaped as spaces.
+    ShapedText shape(std::u32string_view text);
 
-    /// Draws a character with the pen on the baseline; pen and size are in pixels. A colour picture keeps its
-    /// own colours.
-    void draw(Bitmap& target, char32_t character, Point pen, int size, Color color);
+    /// Draws a glyph with the pen on the baseline; pen and size are in pixels. A colour picture keeps its own
+    /// colours.
+    void draw(Bitmap& target, const Glyph& glyph, Point pen, int size, Color color);
     /// The family of the font that draws a character.
     std::string familyOf(char32_t character);
 

@@ -92,12 +92,23 @@ std::u32string SystemText::characters() const {
     return characters;
 }
 
-double SystemText::advanceOf(char32_t character) const {
-    return fontOf(_format).advance(std::max(character, U' ')) * _format.size;
+TextBlock::Measures SystemText::measure(std::u32string_view characters) const {
+    const SystemFont::ShapedText& text = shaped(characters);
+    // A glyph's advance is its first character's.
+    Measures measures{.advances = std::vector<double>(characters.size()), .levels = text.levels};
+    for (const SystemFont::Glyph& glyph : text.glyphs)
+        measures.advances[glyph.cluster] += glyph.advance * _format.size;
+    return measures;
 }
 
-double SystemText::kerningOf(char32_t previous, char32_t character) const {
-    return fontOf(_format).kerning(previous, character) * _format.size;
+const SystemFont::ShapedText& SystemText::shaped(std::u32string_view characters) const {
+    SystemFont* font = &fontOf(_format);
+    if (characters != _shapedCharacters || font != _shapedFont) {
+        _shaped = font->shape(characters);
+        _shapedCharacters = characters;
+        _shapedFont = font;
+    }
+    return _shaped;
 }
 
 void SystemText::rasterize(double density) {
@@ -113,15 +124,26 @@ void SystemText::rasterize(double density) {
     const int size = std::max(1, int(std::lround(_format.size * scale)));
 
     auto bitmap = make<Bitmap>(int(std::ceil(box.width * scale)), int(std::ceil(box.height * scale)));
-    double y = baseline();
-    for (const Line& line : laidOut.lines) {
-        for (std::size_t i = line.begin; i < line.end; ++i) {
-            const Point pen = (Point{line.x + laidOut.offsets[i], y} - box.topLeft()) * scale;
-            if (laidOut.characters[i] > ' ')
-                fontOf(_format).draw(*bitmap, laidOut.characters[i], pen, size,
-                                     i < colors.size() ? colors[i] : _format.color);
-        }
-        y += lineHeight();
+    const std::vector<Line>& lines = laidOut.lines;
+    const std::vector<SystemFont::Glyph>& glyphs = shaped(laidOut.characters).glyphs;
+    // The glyphs of a character stand together and start where it does; those of a character that no line
+    // shows, a space where the text wrapped, are not drawn.
+    double pen = 0;
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
+        const SystemFont::Glyph& glyph = glyphs[i];
+        const std::size_t character = glyph.cluster;
+        const auto line = std::ranges::upper_bound(lines, character, {}, &Line::begin) - 1;
+        if (character >= line->end)
+            continue;
+        if (i == 0 || glyphs[i - 1].cluster != glyph.cluster)
+            pen = line->x + laidOut.offsets[character];
+        const double y = baseline() + double(line - lines.begin()) * lineHeight();
+        if (laidOut.characters[character] > U' ')
+            fontOf(_format).draw(
+                *bitmap, glyph,
+                (Point{pen + glyph.x * _format.size, y - glyph.y * _format.size} - box.topLeft()) * scale,
+                size, character < colors.size() ? colors[character] : _format.color);
+        pen += glyph.advance * _format.size;
     }
     _picture = Texture::fromBitmap(bitmap, scale);
     _pictureOrigin = box.topLeft();

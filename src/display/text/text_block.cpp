@@ -3,6 +3,8 @@
 #include "base/strings.h"
 #include "display/text/line_search.h"
 
+#include <unicode/ubidi.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -35,14 +37,16 @@ std::u32string TextBlock::characters() const {
     return decodeUtf8(_text);
 }
 
-double TextBlock::stepOf(std::u32string_view line, std::size_t index) const {
-    return advanceOf(line[index]) + (index + 1 < line.size() ? kerningOf(line[index], line[index + 1]) : 0);
+double TextBlock::stepOf(std::size_t index, std::size_t end) const {
+    const Measures& measures = _layout.measures;
+    const bool kerns = index + 1 < end && !measures.kernings.empty();
+    return measures.advances[index] + (kerns ? measures.kernings[index] : 0);
 }
 
-double TextBlock::measure(std::u32string_view line) const {
+double TextBlock::widthOf(const Measures& measures) {
     double width = 0;
-    for (std::size_t i = 0; i < line.size(); ++i)
-        width += stepOf(line, i);
+    for (std::size_t i = 0; i < measures.advances.size(); ++i)
+        width += measures.advances[i] + (i + 1 < measures.kernings.size() ? measures.kernings[i] : 0);
     return width;
 }
 
@@ -51,6 +55,7 @@ const TextBlock::Layout& TextBlock::layout() const {
         return _layout;
     _layout = {};
     _layout.characters = characters();
+    _layout.measures = measure(_layout.characters);
     const double limit = std::min(_boxWidth, _maxWidth) + WIDTH_TOLERANCE;
     if (!_wordWrap && !_truncationText.empty())
         truncate(limit);
@@ -68,14 +73,15 @@ const TextBlock::Layout& TextBlock::layout() const {
 
 void TextBlock::truncate(double limit) const {
     std::u32string& text = _layout.characters;
-    if (std::ranges::any_of(text, isLineBreak) || measure(text) <= limit)
+    if (std::ranges::any_of(text, isLineBreak) || widthOf(_layout.measures) <= limit)
         return;
     const std::u32string ending = decodeUtf8(_truncationText);
-    double width = measure(ending);
+    double width = widthOf(measure(ending));
     std::size_t kept = 0;
-    while (kept < text.size() && (width += stepOf(text, kept)) <= limit)
+    while (kept < text.size() && (width += stepOf(kept, text.size())) <= limit)
         ++kept;
     text.replace(kept, std::u32string::npos, ending);
+    _layout.measures = measure(text);
     _layout.truncated = true;
 }
 
@@ -89,10 +95,10 @@ TextBlock::LineBreak TextBlock::findLineBreak(std::size_t begin, double limit) c
         if (isBlank(text[i])) {
             const bool continuesBlanks = atLastBlank && atLastBlank->next == i;
             atLastBlank = LineBreak{continuesBlanks ? atLastBlank->end : i, i + 1};
-        } else if (i > begin && x + advanceOf(text[i]) > limit) {
+        } else if (i > begin && x + _layout.measures.advances[i] > limit) {
             return atLastBlank.value_or(LineBreak{i, i});
         }
-        x += stepOf(text, i);
+        x += stepOf(i, text.size());
     }
     return {text.size(), text.size() + 1};
 }
@@ -169,14 +175,30 @@ void TextBlock::breakLinesAt(double limit, std::size_t wideFrom, double wide) co
     _layout.offsets.resize(text.size());
     for (std::size_t begin = 0; begin <= text.size();) {
         const auto [end, next] = findLineBreak(begin, _layout.lines.size() < wideFrom ? limit : wide);
-        double x = 0;
-        for (std::size_t i = begin; i < end; ++i) {
-            _layout.offsets[i] = x;
-            x += stepOf(text.substr(0, end), i);
-        }
-        _layout.lines.push_back({begin, end, 0, x});
+        _layout.lines.push_back({begin, end, 0, placeLine(begin, end)});
         begin = next;
     }
+}
+
+double TextBlock::placeLine(std::size_t begin, std::size_t end) const {
+    const std::vector<std::uint8_t>& levels = _layout.measures.levels;
+    const auto fromRight = [](std::uint8_t level) { return level % 2 == 1; };
+    double x = 0;
+    if (levels.empty() || std::none_of(levels.begin() + std::ptrdiff_t(begin),
+                                       levels.begin() + std::ptrdiff_t(end), fromRight)) {
+        for (std::size_t i = begin; i < end; ++i) {
+            _layout.offsets[i] = x;
+            x += stepOf(i, end);
+        }
+        return x;
+    }
+    std::vector<int32_t> order(end - begin);
+    ubidi_reorderVisual(levels.data() + begin, int32_t(order.size()), order.data());
+    for (const int32_t logical : order) {
+        _layout.offsets[begin + logical] = x;
+        x += stepOf(begin + logical, end);
+    }
+    return x;
 }
 
 Point TextBlock::textSize() const {
@@ -193,7 +215,13 @@ Rect TextBlock::localBounds() const {
 }
 
 double TextBlock::caretX(const Line& line, std::size_t index) const {
-    return line.x + (index < line.end ? _layout.offsets[index] : line.width);
+    if (line.begin == line.end)
+        return line.x;
+    const bool atEnd = index >= line.end;
+    const std::size_t at = atEnd ? line.end - 1 : index;
+    const std::vector<std::uint8_t>& levels = _layout.measures.levels;
+    const bool fromRight = !levels.empty() && levels[at] % 2 == 1;
+    return line.x + _layout.offsets[at] + (fromRight != atEnd ? stepOf(at, line.end) : 0);
 }
 
 Point TextBlock::caretPosition(int index) const {
@@ -207,10 +235,19 @@ int TextBlock::caretIndexAt(Point point) const {
     const auto& lines = layout().lines;
     const double row = lineHeight() > 0 ? std::floor(point.y / lineHeight()) : 0;
     const Line& line = lines[static_cast<std::size_t>(std::clamp(row, 0.0, double(lines.size() - 1)))];
-    std::size_t index = line.begin;
-    while (index < line.end && point.x > (caretX(line, index) + caretX(line, index + 1)) / 2)
-        ++index;
-    return static_cast<int>(index);
+    // The nearest caret. Of two as far, the one further in the point's direction where it lies beyond both,
+    // as a point far past the line's end does, and otherwise the first.
+    const auto nearer = [x = point.x](double caret, double best) {
+        const double distance = std::abs(x - caret), bestDistance = std::abs(x - best);
+        if (distance != bestDistance)
+            return distance < bestDistance;
+        return (x > caret && x > best && caret >= best) || (x < caret && x < best && caret < best);
+    };
+    std::size_t nearest = line.begin;
+    for (std::size_t index = line.begin + 1; index <= line.end; ++index)
+        if (nearer(caretX(line, index), caretX(line, nearest)))
+            nearest = index;
+    return static_cast<int>(nearest);
 }
 
 } // namespace velmora

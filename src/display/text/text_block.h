@@ -1,10 +1,13 @@
 #pragma once
 
 #include "display/display_object.h"
+#include "display/text/system_font.h"
 #include "display/text/text_format.h"
 
+#include <cstdint>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace velmora {
 
@@ -53,9 +56,20 @@ protected:
         double x;
         double width;
     };
+    /// How a text's characters move the pen, as its font measures them.
+    struct Measures {
+        /// A symbol drawn from several characters has its whole advance on the first.
+        std::vector<double> advances;
+        /// From each character to the next, within a line; empty where there is none.
+        std::vector<double> kernings;
+        /// The bidirectional embedding level of each character, odd where it is written from the right; empty
+        /// where every character is written from the left.
+        std::vector<std::uint8_t> levels;
+    };
     struct Layout {
         std::u32string characters;
-        /// Where each character starts, from the start of its line.
+        Measures measures;
+        /// Where each character's left side stands, from the start of its line.
         std::vector<double> offsets;
         std::vector<Line> lines;
         Point size;
@@ -68,8 +82,7 @@ protected:
     bool takePictureStale() { return std::exchange(_pictureStale, false); }
 
     virtual std::u32string characters() const;
-    virtual double advanceOf(char32_t character) const = 0;
-    virtual double kerningOf(char32_t previous, char32_t character) const = 0;
+    virtual Measures measure(std::u32string_view characters) const = 0;
     virtual TextAlign align() const = 0;
 
     template <class T>
@@ -87,10 +100,15 @@ private:
         std::size_t next;
     };
 
-    /// From the start of one character to the start of the next.
-    double stepOf(std::u32string_view line, std::size_t index) const;
-    double measure(std::u32string_view line) const;
+    /// From the start of one character to the start of the next, in a line that ends at `end`.
+    double stepOf(std::size_t index, std::size_t end) const;
+    /// Of a whole text, by its measures.
+    static double widthOf(const Measures& measures);
     LineBreak findLineBreak(std::size_t begin, double limit) const;
+    /// Places a line's characters from the left, in the order in which they are read: a stretch written from
+    /// the right is turned round. Gives its width.
+    double placeLine(std::size_t begin, std::size_t end) const;
+    /// A caret stands on the side of a character that is read first; at a line's end, after its last.
     double caretX(const Line& line, std::size_t index) const;
     void truncate(double limit) const;
     /// Breaks the lines at the limit, so that a last word does not stand alone on a line of its own.
@@ -126,8 +144,7 @@ public:
     void render(Painter& painter) override;
 
 private:
-    double advanceOf(char32_t character) const override;
-    double kerningOf(char32_t previous, char32_t character) const override;
+    Measures measure(std::u32string_view characters) const override;
     TextAlign align() const override { return _format.align; }
     const Glyph* glyphOf(char32_t character) const;
     void placeGlyphs();
@@ -157,12 +174,16 @@ public:
 
 private:
     std::u32string characters() const override;
-    double advanceOf(char32_t character) const override;
-    double kerningOf(char32_t previous, char32_t character) const override;
+    Measures measure(std::u32string_view characters) const override;
     TextAlign align() const override { return _format.align; }
+    /// The characters in the glyphs of the text's font, shaped again only when they or the font change.
+    const SystemFont::ShapedText& shaped(std::u32string_view characters) const;
     void rasterize(double density);
 
     SystemTextFormat _format;
+    mutable std::u32string _shapedCharacters;
+    mutable const SystemFont* _shapedFont = nullptr;
+    mutable SystemFont::ShapedText _shaped;
     Ref<Texture> _picture;
     Point _pictureOrigin;
     double _density = 0;

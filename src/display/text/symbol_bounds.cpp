@@ -1,4 +1,4 @@
-#include "controls/symbol_bounds.h"
+#include "display/text/symbol_bounds.h"
 
 #include "base/logger.h"
 
@@ -9,7 +9,7 @@
 namespace velmora {
 namespace {
 
-constexpr Logger logger("controls::symbolBounds");
+constexpr Logger logger("display::symbolBounds");
 
 /// Opening one reads the break rules, so each thread keeps its own.
 icu::BreakIterator* characterBreaks() {
