@@ -221,6 +221,13 @@ ARRANGED_GALLERY(new_year, select_friend_longest_names) {
     openPopup<SelectFriendToSendNYGiftPopup>({}, *DataStorage::nyGifts().getNYGifyById(2));
 }
 
+// The friends' tab, which a desktop leaves empty: the words stand in the list's place.
+ARRANGED_GALLERY(new_year, select_friend_no_friends) {
+    arrange([](sandbox::Call& call) { startSeason(call); });
+    openPopup<SelectFriendToSendNYGiftPopup>({}, *DataStorage::nyGifts().getNYGifyById(2));
+    tapText("Friends");
+}
+
 // A friend chosen: the selection frame goes round his card.
 ARRANGED_GALLERY(new_year, select_friend_chosen) {
     arrange([](sandbox::Call& call) { startSeason(call); });
