@@ -67,6 +67,14 @@ ARRANGED_GALLERY(new_year, rating) {
     view().navigator->navigateTo(AdventureWindowKeys::RATING, {}, Ref<AdventureModel>(&newYear()));
 }
 
+ARRANGED_GALLERY(new_year, rating_longest_names) {
+    arrange([](sandbox::Call& call) {
+        sandbox::startAdventureRun(call, "new_year");
+        longestNames(call);
+    });
+    view().navigator->navigateTo(AdventureWindowKeys::RATING, {}, Ref<AdventureModel>(&newYear()));
+}
+
 // Once the place's prize was taken, its items are ticked.
 ARRANGED_GALLERY(new_year, rating_taken) {
     arrange([](sandbox::Call& call) {
@@ -265,6 +273,26 @@ ARRANGED_GALLERY(new_year, gifts_received_hint) {
     for (DisplayObject* object : shownObjects(element("list_container")))
         if (object->name() == "tf_title" && TooltipHelper::getTooltipData(object))
             return press(centerOf(object));
+}
+
+ARRANGED_GALLERY(new_year, gifts_received_longest_names) {
+    arrange([](sandbox::Call& call) {
+        startSeason(call);
+        longestNames(call);
+    });
+    view().navigator->navigateTo(NYGiftsPopupMediator::WINDOW_NAME, {});
+    rest();
+    tapText("Received");
+}
+
+ARRANGED_GALLERY(new_year, gifts_sent_longest_names) {
+    arrange([](sandbox::Call& call) {
+        startSeason(call);
+        longestNames(call);
+    });
+    view().navigator->navigateTo(NYGiftsPopupMediator::WINDOW_NAME, {});
+    rest();
+    tapText("Sent");
 }
 
 ARRANGED_GALLERY(new_year, gifts_sent) {
