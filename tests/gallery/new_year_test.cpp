@@ -179,6 +179,16 @@ ARRANGED_GALLERY(new_year, special_shop) {
                                  Ref<AdventureAction>(newYear().getAction("shop_new_year_special")));
 }
 
+// One of each: a good bought stands marked so in its tile's row.
+ARRANGED_GALLERY(new_year, special_shop_bought) {
+    arrange([](sandbox::Call& call) { sandbox::startAdventureRun(call, "new_year"); });
+    view().navigator->navigateTo(AdventureWindowKeys::SPECIAL_SHOP, {},
+                                 Ref<AdventureAction>(newYear().getAction("shop_new_year_special")));
+    rest();
+    tap("button_buy#1");
+    showTimeMs = 4000;
+}
+
 // The season's front page, while its offer runs.
 ARRANGED_GALLERY(new_year, welcome) {
     arrange([](sandbox::Call& call) { startSeason(call); });
