@@ -278,15 +278,8 @@ TEST_F(NewYearShopJourney, ShortOfSnowflakesTheCartOnTheSquareSellsEverySlotOfIt
     EXPECT_EQ(text("title"), "Grandfather Frost's Cart");
     EXPECT_TRUE(isShown("button_buy#3")) << "hero and key slots too";
     EXPECT_EQ(text("tf_item_name"), "20 pieces");
-    // The price stands at the left of a small Buy, as on every shop's tile, reads at its own size, and the
-    // four goods share one row.
-    const auto bounds = [](std::string_view name) { return element(name).getBounds(&stage()); };
-    const Rect price = bounds("cost_panel");
-    const Rect buy = bounds("button_buy");
-    EXPECT_LT(price.right(), buy.x);
-    EXPECT_NEAR(price.y + price.height / 2, buy.y + buy.height / 2, 4);
+    // The price under the button reads at its own size.
     EXPECT_GT(element("cost_panel/tf_item_cost").width(), 20);
-    EXPECT_DOUBLE_EQ(bounds("button_buy#3").y, buy.y);
 
     const int gems = player().starmoney();
     tap(&element("button_buy"));

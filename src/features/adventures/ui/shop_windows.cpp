@@ -457,6 +457,10 @@ protected:
             _clip->tf_item_name->setText(Translate::translateArgs(
                 concat("ADVENTURE_", _label, "_UI_", toUpper(slot.shopType), "_ITEM"),
                 {std::to_string(slot.item->amount())}));
+        // The price stands under the middle of the button.
+        DisplayObject* button = _clip->button_buy->graphics();
+        DisplayObject* price = _clip->cost_panel->graphics();
+        price->setX(button->x() + (button->width() - price->width()) / 2);
     }
 
 private:

@@ -122,9 +122,11 @@ void ShopPopupItemRenderer::update() {
     if (Ref<InventoryItem> price = slot.cost.outputDisplayFirst()) {
         _clip->cost_panel->setCostData(price);
         _clip->cost_panel->showAffordable(GameModel::player().canSpend(slot.cost));
-        // Every tile puts its price at the left of its button, and a long one keeps clear of it.
-        _clip->cost_panel->fitWithin(_clip->button_buy->graphics()->x() - _clip->cost_panel->graphics()->x() -
-                                     PRICE_GAP);
+        // A price beside the button keeps clear of it; one under it, as in a special shop's tile, has the
+        // tile's width.
+        const double button = _clip->button_buy->graphics()->x();
+        const double cost = _clip->cost_panel->graphics()->x();
+        _clip->cost_panel->fitWithin(button > cost ? button - cost - PRICE_GAP : _clip->graphics()->width());
     }
 }
 
