@@ -104,6 +104,14 @@ ARRANGED_GALLERY(adventures, rating_own_row) {
     view().navigator->navigateTo(AdventureWindowKeys::RATING, {}, Ref<AdventureModel>(&harvest()));
 }
 
+ARRANGED_GALLERY(adventures, rating_longest_names) {
+    arrange([](sandbox::Call& call) {
+        call.player.objectAt("adventure").set("bestPlace", 7);
+        longestNames(call);
+    });
+    view().navigator->navigateTo(AdventureWindowKeys::RATING, {}, Ref<AdventureModel>(&harvest()));
+}
+
 // A prize in flight: the panels it flies to stay clear of the close button.
 ARRANGED_GALLERY(adventures, rating_take) {
     showTimeMs = 300;

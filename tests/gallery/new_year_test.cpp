@@ -67,6 +67,14 @@ ARRANGED_GALLERY(new_year, rating) {
     view().navigator->navigateTo(AdventureWindowKeys::RATING, {}, Ref<AdventureModel>(&newYear()));
 }
 
+ARRANGED_GALLERY(new_year, rating_longest_names) {
+    arrange([](sandbox::Call& call) {
+        sandbox::startAdventureRun(call, "new_year");
+        longestNames(call);
+    });
+    view().navigator->navigateTo(AdventureWindowKeys::RATING, {}, Ref<AdventureModel>(&newYear()));
+}
+
 // Once the place's prize was taken, its items are ticked.
 ARRANGED_GALLERY(new_year, rating_taken) {
     arrange([](sandbox::Call& call) {
@@ -171,6 +179,16 @@ ARRANGED_GALLERY(new_year, special_shop) {
                                  Ref<AdventureAction>(newYear().getAction("shop_new_year_special")));
 }
 
+// One of each: a good bought stands marked so in its tile's row.
+ARRANGED_GALLERY(new_year, special_shop_bought) {
+    arrange([](sandbox::Call& call) { sandbox::startAdventureRun(call, "new_year"); });
+    view().navigator->navigateTo(AdventureWindowKeys::SPECIAL_SHOP, {},
+                                 Ref<AdventureAction>(newYear().getAction("shop_new_year_special")));
+    rest();
+    tap("button_buy#1");
+    showTimeMs = 4000;
+}
+
 // The season's front page, while its offer runs.
 ARRANGED_GALLERY(new_year, welcome) {
     arrange([](sandbox::Call& call) { startSeason(call); });
@@ -221,6 +239,13 @@ ARRANGED_GALLERY(new_year, select_friend_longest_names) {
     openPopup<SelectFriendToSendNYGiftPopup>({}, *DataStorage::nyGifts().getNYGifyById(2));
 }
 
+// The friends' tab, which a desktop leaves empty: the words stand in the list's place.
+ARRANGED_GALLERY(new_year, select_friend_no_friends) {
+    arrange([](sandbox::Call& call) { startSeason(call); });
+    openPopup<SelectFriendToSendNYGiftPopup>({}, *DataStorage::nyGifts().getNYGifyById(2));
+    tapText("Friends");
+}
+
 // A friend chosen: the selection frame goes round his card.
 ARRANGED_GALLERY(new_year, select_friend_chosen) {
     arrange([](sandbox::Call& call) { startSeason(call); });
@@ -258,6 +283,26 @@ ARRANGED_GALLERY(new_year, gifts_received_hint) {
     for (DisplayObject* object : shownObjects(element("list_container")))
         if (object->name() == "tf_title" && TooltipHelper::getTooltipData(object))
             return press(centerOf(object));
+}
+
+ARRANGED_GALLERY(new_year, gifts_received_longest_names) {
+    arrange([](sandbox::Call& call) {
+        startSeason(call);
+        longestNames(call);
+    });
+    view().navigator->navigateTo(NYGiftsPopupMediator::WINDOW_NAME, {});
+    rest();
+    tapText("Received");
+}
+
+ARRANGED_GALLERY(new_year, gifts_sent_longest_names) {
+    arrange([](sandbox::Call& call) {
+        startSeason(call);
+        longestNames(call);
+    });
+    view().navigator->navigateTo(NYGiftsPopupMediator::WINDOW_NAME, {});
+    rest();
+    tapText("Sent");
 }
 
 ARRANGED_GALLERY(new_year, gifts_sent) {

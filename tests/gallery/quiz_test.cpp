@@ -50,6 +50,17 @@ ARRANGED_GALLERY(quiz, rating) {
     tap("boring_buttonClip_inst0");
 }
 
+ARRANGED_GALLERY(quiz, rating_longest_names) {
+    const sandbox::Registry::Hook quiz = runOnlyTheQuiz(server());
+    arrange([quiz](sandbox::Call& call) {
+        quiz(call);
+        longestNames(call);
+    });
+    view().navigator->navigateTo(PlayerQuizData::EXECUTOR_KEY, {});
+    rest();
+    tap("boring_buttonClip_inst0");
+}
+
 ARRANGED_GALLERY(quiz, prizes) {
     arrange(runOnlyTheQuiz(server()));
     view().navigator->navigateTo(PlayerQuizData::EXECUTOR_KEY, {});

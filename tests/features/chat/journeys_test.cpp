@@ -203,26 +203,34 @@ TEST_F(ChatJourney, HiddenPlayersAreShownAgainOneByOneOrAllAtOnce) {
     tap("button_hidden_players");
     EXPECT_TRUE(isShown("tf_nickname#1"));
     const auto windowHeight = [] { return topWindow<PopupBase>()->height(); };
-    const double withRows = windowHeight();
+    // From the last row's button to the list's foot.
+    const auto underTheLastRow = [](std::string_view button) {
+        return find("list_clip")->getBounds(nullptr).bottom() - find(button)->getBounds(nullptr).bottom();
+    };
+    const double twoRows = windowHeight();
+    EXPECT_LT(underTheLastRow("button_show#1"), 40) << "the list's foot stands close under its rows";
 
     tap("button_show");
     rest();
     EXPECT_EQ(chats().blackList(), std::set{*hidden.rbegin()}) << "the rows are in the order of the ids";
     EXPECT_FALSE(isShown("tf_nickname#1"));
+    const double oneRow = windowHeight();
+    EXPECT_LT(oneRow, twoRows - 50) << "a row shorter";
+    EXPECT_LT(underTheLastRow("button_show"), 40);
 
     tap("button_clear");
     rest();
     EXPECT_TRUE(chats().blackList().empty());
     EXPECT_TRUE(isShown("tf_empty"));
     EXPECT_FALSE(isShown("button_clear"));
-    EXPECT_LT(windowHeight(), withRows - 150) << "the empty list is as tall as its words";
+    EXPECT_LT(windowHeight(), oneRow - 50) << "the empty list is as tall as its words";
 
-    // One hidden while the window is open gives the list and the button back their room.
+    // One hidden while the window is open gives the list its row and the button its room.
     complete(sendCommand<CommandChatBlackListAdd>(*hidden.begin()));
     rest();
     EXPECT_TRUE(isShown("button_clear"));
     EXPECT_FALSE(isShown("tf_empty"));
-    EXPECT_DOUBLE_EQ(windowHeight(), withRows);
+    EXPECT_DOUBLE_EQ(windowHeight(), oneRow);
     expectModelMatchesFreshLogin();
 }
 

@@ -90,20 +90,20 @@ private:
         ThemePopup::dispose();
     }
 
-    /// Without hidden players, the band of the button that shows them all goes and the list is as tall as
-    /// its words, so that the window does not stand mostly empty; both come back with the first one hidden.
+    /// A player hides a few others at most: the list is as tall as its rows, or without rows as its words,
+    /// so that the window does not stand mostly empty, and it grows with each one hidden. Without hidden
+    /// players the band of the button that shows them all goes too.
     void showUsers() {
         const std::vector<std::string> ids = mediator->userIds();
         const bool empty = ids.empty();
         clip->list_clip->list->setItems(ids);
         clip->tf_empty->setVisible(empty);
-        if (empty && !_clearFold) {
-            _clearFold = foldAway(*clip, {clip->button_clear->graphics()});
-            _listShortened = fitEmptyList(*clip, *clip->list_clip, *clip->tf_empty);
-        } else if (!empty && _clearFold) {
-            fitListAgain(*clip, *clip->list_clip, *clip->tf_empty, std::exchange(_listShortened, 0));
+        // The band comes back before the list's room, as it went after it.
+        if (!empty && _clearFold)
             unfold(*clip, {clip->button_clear->graphics()}, *std::exchange(_clearFold, std::nullopt));
-        }
+        _listShortened = fitListToRows(*clip, *clip->list_clip, *clip->tf_empty, _listShortened);
+        if (empty && !_clearFold)
+            _clearFold = foldAway(*clip, {clip->button_clear->graphics()});
     }
 
     std::optional<double> _clearFold;
