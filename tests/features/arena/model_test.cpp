@@ -37,7 +37,8 @@ namespace {
 
 class ArenaModel : public GameTest {
 protected:
-    ArenaModel() {
+    /// The veteran in his town, with the windows that greet him closed.
+    void loginToTheTown() {
         login(Profile::Veteran);
         GamePopupManager::closeAll();
     }
@@ -46,6 +47,7 @@ protected:
 };
 
 TEST_F(ArenaModel, AnEnemyRecordGivesItsTeamsAndMakesUpWhatItLacks) {
+    loginToTheTown();
     const PlayerArenaEnemy grand(
         Json::object({{"userId", "1000"},
                       {"place", 12},
@@ -68,6 +70,7 @@ TEST_F(ArenaModel, AnEnemyRecordGivesItsTeamsAndMakesUpWhatItLacks) {
 }
 
 TEST_F(ArenaModel, APlaceTakesTheLastRowThatHoldsItAndNoneOutsideThemAll) {
+    loginToTheTown();
     ArenaDescriptionStorage storage;
     storage.init(Json::parse(R"({"type": {"arena": {"ident": "arena"}, "grand": {"ident": "grand"}},
         "reward": [{"placeFrom": 1, "placeTo": 1, "grandArenaPlaceHourlyReward": {"coin": {"2": 30}}},
@@ -80,6 +83,7 @@ TEST_F(ArenaModel, APlaceTakesTheLastRowThatHoldsItAndNoneOutsideThemAll) {
 }
 
 TEST_F(ArenaModel, ThePlaceRewardChangesOnlyForAnotherRow) {
+    loginToTheTown();
     EXPECT_FALSE(placeRewardChanged(37, 40, 37));
     EXPECT_TRUE(placeRewardChanged(37, 120, 35));
     EXPECT_TRUE(placeRewardChanged(300, 40, 37)) << "the place lost since counts";
@@ -87,6 +91,7 @@ TEST_F(ArenaModel, ThePlaceRewardChangesOnlyForAnotherRow) {
 }
 
 TEST_F(ArenaModel, PlacePushesMoveOnlyTheirOwnArenaOfTheirOwnUser) {
+    loginToTheTown();
     const int classic = player().arena->getPlace();
     const int grand = player().grand->getPlace();
     const auto push = [&](Json body) {
@@ -103,6 +108,7 @@ TEST_F(ArenaModel, PlacePushesMoveOnlyTheirOwnArenaOfTheirOwnUser) {
 }
 
 TEST_F(ArenaModel, TheCoinsGrowByTheHourAtThePlaceHeldNowAndAreCutToWholeOnes) {
+    loginToTheTown();
     PlayerGrandData& grand = *player().grand;
     const int64_t now = serverNow();
     grand.update(Json::object({{"grandPlace", 0}, {"grandCoin", 100}, {"grandCoinTime", now - 100}}));
@@ -119,8 +125,9 @@ TEST_F(ArenaModel, TheCoinsGrowByTheHourAtThePlaceHeldNowAndAreCutToWholeOnes) {
 }
 
 TEST_F(ArenaModel, TheValidDefendersAreTheOwnedHeroesAtTheLevelFromTheLast) {
-    arrange(
-        [](sandbox::Call& call) { call.player.objectAt("arena").set("heroes", std::vector<int>{1, 6, 3}); });
+    loginArranged(Profile::Veteran, [](sandbox::Call& call) {
+        call.player.objectAt("arena").set("heroes", std::vector<int>{1, 6, 3});
+    });
     const UnitList valid = player().arena->getValidDefenders(player());
     ASSERT_EQ(valid.size(), 2u) << "the veteran has no hero 6";
     EXPECT_EQ(valid[0]->id, 3);
@@ -128,6 +135,7 @@ TEST_F(ArenaModel, TheValidDefendersAreTheOwnedHeroesAtTheLevelFromTheLast) {
 }
 
 TEST_F(ArenaModel, AnOwnedHeroAtTheLevelMayFightInEitherArena) {
+    loginToTheTown();
     const PlayerHeroEntry* hero = player().heroes->getList().front().get();
     EXPECT_TRUE(PlayerArenaData::filter_availableForArena(hero));
     EXPECT_TRUE(PlayerArenaData::filter_availableForGrand(hero));
@@ -160,6 +168,7 @@ Json grandLog(const std::string& me) {
 }
 
 TEST_F(ArenaModel, TheGrandLogPacksEachAttackInBattleOrderAndGivesALostDefenceTheLostPlace) {
+    loginToTheTown();
     const auto entries = CommandGrandGetLogs::parseLogs(player(), grandLog(player().id()));
     ASSERT_EQ(entries.size(), 3u);
     EXPECT_EQ(entries[0]->battles()[0]->replayId, "3000");
@@ -174,6 +183,7 @@ TEST_F(ArenaModel, TheGrandLogPacksEachAttackInBattleOrderAndGivesALostDefenceTh
 
 // The order comes from outside: a number far past the series' three battles must not make room for the gap.
 TEST_F(ArenaModel, TheGrandLogTakesABattleOrderOfAnySize) {
+    loginToTheTown();
     const Json log = grandLog(player().id());
     log["replays"][0]["result"].set("battleOrder", std::numeric_limits<int>::max());
     const auto entries = CommandGrandGetLogs::parseLogs(player(), log);
@@ -184,6 +194,7 @@ TEST_F(ArenaModel, TheGrandLogTakesABattleOrderOfAnySize) {
 }
 
 TEST_F(ArenaModel, TheGrandLogSkipsRecordsThatHoldNothing) {
+    loginToTheTown();
     const Json log = grandLog(player().id());
     log["replays"].set(int64_t{0}, nullptr);
     log["replays"].set(int64_t{1}, nullptr);
@@ -193,6 +204,7 @@ TEST_F(ArenaModel, TheGrandLogSkipsRecordsThatHoldNothing) {
 }
 
 TEST_F(ArenaModel, EachKindOfClassicLogEntryShowsItsSideItsOpponentAndThePlaceItMoved) {
+    loginToTheTown();
     struct Case {
         bool defence, attackerWon;
         bool win;
@@ -224,6 +236,7 @@ TEST_F(ArenaModel, EachKindOfClassicLogEntryShowsItsSideItsOpponentAndThePlaceIt
 }
 
 TEST_F(ArenaModel, ALogEntryCountsHoursUpToAWholeDayAndDaysAndHoursAfterIt) {
+    loginToTheTown();
     const int64_t now = serverNow();
     const auto ago = [](const std::string& time) {
         return Translate::translateArgs("UI_POPUP_ARENA_LOG_TIME_AGO", time);
@@ -236,6 +249,7 @@ TEST_F(ArenaModel, ALogEntryCountsHoursUpToAWholeDayAndDaysAndHoursAfterIt) {
 }
 
 TEST_F(ArenaModel, TheRulesPayTheBetterPlaceAndNameTheOtherArenaWhenItPays) {
+    loginToTheTown();
     struct Case {
         int arena, grand;
         std::string arenaLabel, grandLabel;
@@ -261,6 +275,7 @@ TEST_F(ArenaModel, TheRulesPayTheBetterPlaceAndNameTheOtherArenaWhenItPays) {
 }
 
 TEST_F(ArenaModel, ASoftErrorUnlocksTheWindowAsAnyOtherEndDoes) {
+    loginToTheTown();
     server().registry().on("arenaFindEnemies", [](sandbox::Call&) {
         return sandbox::softError("Busy", "Try again in a moment.");
     });
@@ -277,7 +292,8 @@ TEST_F(ArenaModel, ASoftErrorUnlocksTheWindowAsAnyOtherEndDoes) {
 }
 
 TEST_F(ArenaModel, TheSkipShowsThePriceOfTheNextSkipAfterEachOne) {
-    arrange([](sandbox::Call& call) { sandbox::Refillable(call, "arena_battle").add(5); });
+    loginArranged(Profile::Veteran,
+                  [](sandbox::Call& call) { sandbox::Refillable(call, "arena_battle").add(5); });
     make<ArenaPopupMediator>(player())->open();
     rest();
     const auto attack = [&](const char* panel) {
@@ -297,7 +313,7 @@ TEST_F(ArenaModel, TheSkipShowsThePriceOfTheNextSkipAfterEachOne) {
 }
 
 TEST_F(ArenaModel, ASkipOfTheWaitBeyondThePlayersGemsTakesTheWarningColourUntilHeHasThem) {
-    arrange([](sandbox::Call& call) {
+    loginArranged(Profile::Veteran, [](sandbox::Call& call) {
         sandbox::Refillable(call, "arena_battle").add(5);
         call.player.set("starMoney", 5);
     });
@@ -331,6 +347,7 @@ TEST_F(ArenaModel, ASkipOfTheWaitBeyondThePlayersGemsTakesTheWarningColourUntilH
 }
 
 TEST_F(ArenaModel, AnAttackAnswerWithoutBattlesStartsNoSeriesButTellsThePlayer) {
+    loginToTheTown();
     server().registry().on("grandAttack", [](sandbox::Call& call) {
         sandbox::Refillable(call, "grand_arena_battle").spend(1);
         sandbox::Refillable(call, "grand_arena_cooldown").spend(1);
@@ -354,6 +371,7 @@ TEST_F(ArenaModel, AnAttackAnswerWithoutBattlesStartsNoSeriesButTellsThePlayer) 
 }
 
 TEST_F(ArenaModel, TheGrandButtonsGlowWhenCoinsReachTheReminderAndABattleIsFreeToStart) {
+    loginToTheTown();
     make<GrandPopupMediator>(player())->open();
     rest();
     const auto glows = [](std::string_view button) { return bound<ClipButtonLabeledGlow>(button).glow(); };
@@ -381,6 +399,7 @@ TEST_F(ArenaModel, TheGrandButtonsGlowWhenCoinsReachTheReminderAndABattleIsFreeT
 }
 
 TEST_F(ArenaModel, TheGrandWindowShowsTheDefencesOnlyWithAPlaceAndTheWaitOnlyWhileABattleIsLeft) {
+    loginToTheTown();
     make<GrandPopupMediator>(player())->open();
     rest();
     EXPECT_EQ(text("tf_place"), toText(player().grand->getPlace()));
@@ -421,7 +440,7 @@ TEST_F(ArenaModel, TheGrandWindowShowsTheDefencesOnlyWithAPlaceAndTheWaitOnlyWhi
 
 // A newcomer without a place has battles left, so the rule lights the button that he cannot press yet.
 TEST_F(ArenaModel, AGlowButtonThatCannotActShowsNoGlowUntilItCan) {
-    arrange([](sandbox::Call& call) {
+    loginArranged(Profile::Veteran, [](sandbox::Call& call) {
         call.player.remove("grand");
         Json ladder = call.document("arena", "ladder");
         std::vector<std::string> ranks = ladder["grand"].asStrings();
@@ -446,7 +465,7 @@ TEST_F(ArenaModel, AGlowButtonThatCannotActShowsNoGlowUntilItCan) {
 
 TEST_F(ArenaModel, LookingAtTheGrandAttackTeamsLosesNoHero) {
     // Hero 54 is one that the veteran has yet to summon.
-    arrange([](sandbox::Call& call) {
+    loginArranged(Profile::Veteran, [](sandbox::Call& call) {
         call.player.objectAt("teams").set(
             "grand", Json::array({std::vector<int>{51, 54}, std::vector<int>{52}, std::vector<int>{53}}));
     });
@@ -459,6 +478,7 @@ TEST_F(ArenaModel, LookingAtTheGrandAttackTeamsLosesNoHero) {
 }
 
 TEST_F(ArenaModel, ARivalInAClanShowsHisClanIconOnHisPanel) {
+    loginToTheTown();
     onServer([](sandbox::Call& call) {
         for (Json user : call.documents("user"))
             if (user["rival"])

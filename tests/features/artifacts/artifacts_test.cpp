@@ -17,8 +17,6 @@ namespace {
 
 class Artifacts : public GameTest {
 protected:
-    void SetUp() override { login(Profile::Veteran); }
-
     PlayerHeroEntry& hero() const { return *player().heroes->getById(1); }
     PlayerHeroArtifact& artifact(int slot) const { return *hero().artifacts().list()[slot]; }
     void openWindow(int slot) {
@@ -28,6 +26,7 @@ protected:
 };
 
 TEST_F(Artifacts, MissingFragmentsAreBoughtAndTheRingIsAwakenedAndRaised) {
+    login(Profile::Veteran);
     const int ring = artifact(2).desc()->id;
     arrange([&](sandbox::Call& call) {
         sandbox::charge(call, sandbox::resource("fragmentArtifact", ring,
@@ -70,7 +69,7 @@ TEST_F(Artifacts, MissingFragmentsAreBoughtAndTheRingIsAwakenedAndRaised) {
 }
 
 TEST_F(Artifacts, ALackOfGoldIsLeftToTheCommand) {
-    arrange([](sandbox::Call& call) { call.player.set("gold", 0); });
+    loginArranged(Profile::Veteran, [](sandbox::Call& call) { call.player.set("gold", 0); });
     openWindow(2);
     tap("evolve_not_wakeup_clip/action_button");
     EXPECT_FALSE(artifact(2).awakened());
@@ -79,7 +78,7 @@ TEST_F(Artifacts, ALackOfGoldIsLeftToTheCommand) {
 }
 
 TEST_F(Artifacts, UpgradesAreWithheldAtTheTopAndBelowTheHerosLevel) {
-    arrange([](sandbox::Call& call) {
+    loginArranged(Profile::Veteran, [](sandbox::Call& call) {
         call.player["heroes"][1]["artifacts"].set(0, Json::object({{"level", 80}, {"star", 6}}));
     });
     openWindow(0);
@@ -93,6 +92,7 @@ TEST_F(Artifacts, UpgradesAreWithheldAtTheTopAndBelowTheHerosLevel) {
 }
 
 TEST_F(Artifacts, AnotherHeroKeepsTheSlot) {
+    login(Profile::Veteran);
     openWindow(1);
     while (isShown("leftArrow"))
         tap("leftArrow");
@@ -110,6 +110,7 @@ TEST_F(Artifacts, AnotherHeroKeepsTheSlot) {
 // In the list of heroes, a click on an artifact opens the window on that artifact, one beside them on the
 // first.
 TEST_F(Artifacts, TheListOfHeroesOpensOnTheArtifactThatWasClicked) {
+    login(Profile::Veteran);
     openWindow(1);
     const PlayerHeroEntry& first = *heroesWithArtifacts(player()).front();
     const auto nameOf = [&](int slot) { return first.artifacts().list()[slot]->desc()->name(); };
@@ -125,6 +126,7 @@ TEST_F(Artifacts, TheListOfHeroesOpensOnTheArtifactThatWasClicked) {
 }
 
 TEST_F(Artifacts, TheStatsTextHasFourForms) {
+    login(Profile::Veteran);
     struct Case {
         int id, star, level;
         bool evolution, levelUp;
@@ -150,6 +152,7 @@ TEST_F(Artifacts, TheStatsTextHasFourForms) {
 // A record's level and stars come from outside: even the largest number has nothing after it, and the least
 // nothing before it.
 TEST_F(Artifacts, TheLevelsAndStarsOfARecordAtTheEndsOfTheNumbersHaveNoneBeside) {
+    login(Profile::Veteran);
     constexpr int LARGEST = std::numeric_limits<int>::max();
     const auto artifact = make<PlayerHeroArtifact>(DataStorage::artifact().getById(1001), 0);
     artifact->initialize(Json::object({{"star", LARGEST}, {"level", LARGEST}}));
@@ -161,6 +164,7 @@ TEST_F(Artifacts, TheLevelsAndStarsOfARecordAtTheEndsOfTheNumbersHaveNoneBeside)
 }
 
 TEST_F(Artifacts, ATitansGearIsDescribedByItsKindAndElement) {
+    login(Profile::Veteran);
     const std::pair<int, std::string_view> cases[] = {
         {4002, "Comes to the aid of a team of fire titans."},
         {4102, "Burns whatever it strikes. Raises the titan's attack and the attack of its element."},

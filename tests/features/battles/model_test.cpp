@@ -26,10 +26,10 @@ namespace {
 
 class BattleModels : public GameTest {
 protected:
-    BattleModels() { login(Profile::Veteran); }
 };
 
 TEST_F(BattleModels, TogglesBetweenWavesReachTheNextAsOneAtMost) {
+    login(Profile::Veteran);
     const auto controller = make<BattleController>(BattlePresetsFactory::tower(), *player().settings);
     for (const int toggles : {2, 1, 3}) {
         int sent = 0;
@@ -43,6 +43,7 @@ TEST_F(BattleModels, TogglesBetweenWavesReachTheNextAsOneAtMost) {
 }
 
 TEST_F(BattleModels, ThePauseLastsUntilItsLastHolderLetsGo) {
+    login(Profile::Veteran);
     const auto controller = make<BattleController>(BattlePresetsFactory::arena(), *player().settings);
     std::vector<bool> announced;
     controller->battleSettings().onPause.signal_update.add(this, [&](bool on) { announced.push_back(on); });
@@ -58,6 +59,7 @@ TEST_F(BattleModels, ThePauseLastsUntilItsLastHolderLetsGo) {
 }
 
 TEST_F(BattleModels, TheSoundsFollowThePlayersSettingsThroughTheSettingsModel) {
+    login(Profile::Veteran);
     PlayerSettingsData& settings = *player().settings;
     const auto controller = make<BattleController>(BattlePresetsFactory::arena(), settings);
     const BattleSettingsModel& model = controller->battleSettings();
@@ -78,6 +80,7 @@ TEST_F(BattleModels, TheSoundsFollowThePlayersSettingsThroughTheSettingsModel) {
 }
 
 TEST_F(BattleModels, AnOldReplayLeavesNeitherItsVersionNorItsLogBehind) {
+    login(Profile::Veteran);
     const Json record = foughtRecord(*this, "arena", "pvp", unitsAt(40, {1, 2}), unitsAt(10, {4}));
     record["result"].set("serverVersion", 149);
     std::vector<std::string> logs;
@@ -94,6 +97,7 @@ TEST_F(BattleModels, AnOldReplayLeavesNeitherItsVersionNorItsLogBehind) {
 }
 
 TEST_F(BattleModels, StatisticsGiveEachUnitItsOwnRowAndCountEachBlowOnceOverAllWaves) {
+    login(Profile::Veteran);
     const Json wave = unitsAt(25, {1001, 1001, 1002});
     const auto thread =
         showBattle(*this, expectantOf(issueRecord(*this, unitsAt(30, {1, 2, 3}), Json::array({wave, wave}))));
@@ -123,6 +127,7 @@ TEST_F(BattleModels, StatisticsGiveEachUnitItsOwnRowAndCountEachBlowOnceOverAllW
 }
 
 TEST_F(BattleModels, ASideSpiritIsListedLikeAUnitAtItsTitansLevelAndStars) {
+    login(Profile::Veteran);
     Json attackers = unitsAt(40, {4000, 4001, 4002, 4010});
     for (int i = 0; i < 3; ++i)
         attackers[i]
@@ -155,7 +160,7 @@ TEST_F(BattleModels, ASideSpiritIsListedLikeAUnitAtItsTitansLevelAndStars) {
 
 TEST_F(BattleModels, TitansFightWithTheSpiritsThatTheirOwnersHoldAndTheStatisticsListThem) {
     Json attackers = Json::array();
-    arrange([](sandbox::Call& call) {
+    loginArranged(Profile::Veteran, [](sandbox::Call& call) {
         call.player.set("titanSpirits",
                         Json::object({{"water", Json::object({{"level", 30}, {"star", 3}})},
                                       {"earth", Json::object({{"level", 10}, {"star", 0}})}}));
@@ -185,6 +190,7 @@ TEST_F(BattleModels, TitansFightWithTheSpiritsThatTheirOwnersHoldAndTheStatistic
 }
 
 TEST_F(BattleModels, AnotherVersionOnTheServerIsNotReportedAsAFaultOfTheBattle) {
+    login(Profile::Veteran);
     const auto result = make<MultiBattleResult>();
     const Json newer = Json::object({{"serverVersion", 160}});
     EXPECT_THROW(InvalidBattleHandler::tower(*result, newer, "no"), CriticalError);
@@ -197,6 +203,7 @@ TEST_F(BattleModels, AnotherVersionOnTheServerIsNotReportedAsAFaultOfTheBattle) 
 }
 
 TEST_F(BattleModels, TheSandboxAcceptsOnlyWhatTheInputLeadsTo) {
+    login(Profile::Veteran);
     const std::vector<std::pair<const char*, std::function<void(Json, Json)>>> tamperings{
         {"", [](Json, Json) {}},
         {"stars", [](Json result, Json) { result.set("stars", 1); }},
@@ -224,6 +231,7 @@ TEST_F(BattleModels, TheSandboxAcceptsOnlyWhatTheInputLeadsTo) {
 }
 
 TEST_F(BattleModels, TheSandboxRefusesABattleThatItsScriptsRefuse) {
+    login(Profile::Veteran);
     // The Forgefather without the modifiers that his trials need, as the client refuses to show him.
     Json forgefather = unitsAt(60, {2009});
     forgefather[0].set("skills", Json::parse(R"({"200901": 60, "200902": 60})"));
@@ -239,6 +247,7 @@ TEST_F(BattleModels, TheSandboxRefusesABattleThatItsScriptsRefuse) {
 }
 
 TEST_F(BattleModels, ATestBattleIsAssembledFromGradesAndCanBeFought) {
+    login(Profile::Veteran);
     BattleDataFactory factory;
     const BattleDataFactory::Grade strong{.level = 50, .color = 7, .star = 4, .skillLevel = 50, .rune = 5};
     const auto* hero = factory.addHeroByColor(true, 1, strong);
@@ -256,6 +265,7 @@ TEST_F(BattleModels, ATestBattleIsAssembledFromGradesAndCanBeFought) {
 // The attackers are the first team whoever won, so their verdict is the first label; the players' header
 // needs both players.
 TEST_F(BattleModels, TheStatisticsWindowPutsEachSidesVerdictOverItAndShowsTheTabsKind) {
+    login(Profile::Veteran);
     GamePopupManager::closeAll();
     const Json record = foughtRecord(*this, "arena", "pvp", unitsAt(30, {1, 2, 3}), unitsAt(20, {4, 5}));
     const auto run = make<BattleInstantPlay>(record, BattlePresetsFactory::arenaReplay());
@@ -288,6 +298,7 @@ TEST_F(BattleModels, TheStatisticsWindowPutsEachSidesVerdictOverItAndShowsTheTab
 // The static data may depart from the engine's own values, and the trace says where, in the lines that the
 // battle programmers search for.
 TEST_F(BattleModels, DataThatDepartsFromTheEnginesOwnIsUsedAndTraced) {
+    login(Profile::Veteran);
     std::vector<std::string> lines;
     Logger::addHandler(
         {this, [&lines](const std::string& line) { lines.push_back(line.substr(line.find("] ") + 2)); }},

@@ -40,7 +40,8 @@ namespace {
 
 class BattleThreads : public GameTest {
 protected:
-    BattleThreads() {
+    /// The veteran in his town, with the windows that greet him closed.
+    void loginToTheTown() {
         login(Profile::Veteran);
         GamePopupManager::closeAll();
     }
@@ -88,6 +89,7 @@ public:
 };
 
 TEST_F(BattleThreads, AFailedStartOnlyClosesThePreloaderAndABadRecordSaysSo) {
+    loginToTheTown();
     const auto refused = make<BattleExpectant>(DataStorage::battleConfig().pve());
     const auto thread = make<BattleThread>(refused);
     rest();
@@ -109,7 +111,8 @@ TEST_F(BattleThreads, AFailedStartOnlyClosesThePreloaderAndABadRecordSaysSo) {
 }
 
 TEST_F(BattleThreads, WhatPausesABattleAndWhatResumesIt) {
-    arrange([](sandbox::Call& call) { call.player.objectAt("billing").remove("subscription"); });
+    loginArranged(Profile::Veteran,
+                  [](sandbox::Call& call) { call.player.objectAt("billing").remove("subscription"); });
     GamePopupManager::closeAll();
     const auto thread = showBattle(*this, expectantOf(skirmish()));
     const BattleController& controller = *thread->controller();
@@ -150,6 +153,7 @@ TEST_F(BattleThreads, WhatPausesABattleAndWhatResumesIt) {
 }
 
 TEST_F(BattleThreads, APauseAsTheLastUnitFallsHoldsTheBattlesClosing) {
+    loginToTheTown();
     for (const bool replay : {true, false}) {
         SCOPED_TRACE(replay);
         Ref<BattleThread> thread;
@@ -175,6 +179,7 @@ TEST_F(BattleThreads, APauseAsTheLastUnitFallsHoldsTheBattlesClosing) {
 }
 
 TEST_F(BattleThreads, TheTutorialCanHoldTheEngineAndTheCompletion) {
+    loginToTheTown();
     const auto thread =
         showBattle<TutorialMissionBattleThread>(*this, expectantOf(skirmish()), BattleScenery());
     int completions = 0;
@@ -199,6 +204,7 @@ TEST_F(BattleThreads, TheTutorialCanHoldTheEngineAndTheCompletion) {
 // so that whoever falls in a wave stays down in the next. The trace of each wave holds its set-up as it was
 // when the wave began, so that a wave that ends oddly can be replayed from the log.
 TEST_F(BattleThreads, TheWavesShareTheAttackersAndTakeTheirOwnSeeds) {
+    loginToTheTown();
     std::vector<std::string> traces;
     Logger::addHandler({this, [&](const std::string& line) { traces.push_back(line); }}, Logger::DEBUG,
                        "features.battles::Battle");
@@ -225,6 +231,7 @@ TEST_F(BattleThreads, TheWavesShareTheAttackersAndTakeTheirOwnSeeds) {
 }
 
 TEST_F(BattleThreads, ARunOutClockIsADefeatWithoutAWinner) {
+    loginToTheTown();
     battle::BattleConfig brief;
     brief.battleDuration = 2;
     const auto thread = showBattle(*this, make<BattleExpectant>(&brief)->setData(skirmish(2)));
@@ -236,6 +243,7 @@ TEST_F(BattleThreads, ARunOutClockIsADefeatWithoutAWinner) {
 }
 
 TEST_F(BattleThreads, AWarBattleThatIsLeftOrOverdueStillEndsValidlyInItsResultWindow) {
+    loginToTheTown();
     server().registry().on("testBattleEnd", [](sandbox::Call& call) {
         return sandbox::judgeBattle(call, "mission").valid ? Json::object() : sandbox::invalidBattle();
     });
@@ -263,6 +271,7 @@ TEST_F(BattleThreads, AWarBattleThatIsLeftOrOverdueStillEndsValidlyInItsResultWi
 }
 
 TEST_F(BattleThreads, AnArenaBattleThatEndsOtherwiseHereAsksFirst) {
+    loginToTheTown();
     const auto open = [this](int version) {
         const Json record = duel();
         record["result"].set("win", false).set("serverVersion", version);
@@ -293,6 +302,7 @@ TEST_F(BattleThreads, AnArenaBattleThatEndsOtherwiseHereAsksFirst) {
 }
 
 TEST_F(BattleThreads, TheInvalidationSwitchFailsOnlyTheNextCheckThatAgrees) {
+    loginToTheTown();
     using Invalidate = ArenaBattleThread::Invalidate;
     const struct {
         Invalidate how;
@@ -325,6 +335,7 @@ TEST_F(BattleThreads, TheInvalidationSwitchFailsOnlyTheNextCheckThatAgrees) {
 }
 
 TEST_F(BattleThreads, EveryKindOfReplayStartsAndCanBeLeft) {
+    loginToTheTown();
     for (const char* type : {"robber", "tower", "clan_dungeon", "challenge", "grand", "dungeon_titan",
                              "titan_pvp", "clan_pvp", "global_titan_clan_pvp"}) {
         SCOPED_TRACE(type);
@@ -344,6 +355,7 @@ TEST_F(BattleThreads, EveryKindOfReplayStartsAndCanBeLeft) {
 // the server fought it under, or the replay ends otherwise than the battle did. Each row is a mode's stored
 // battle as the sandbox files it: its type and the config that the mode's handler fights under.
 TEST_F(BattleThreads, EveryModesReplayEndsAsTheServersFightOnEverySeed) {
+    loginToTheTown();
     const Json heroes = unitsAt(30, {1, 2, 3, 4, 5});
     const Json rivals = unitsAt(30, {6, 7, 8, 9, 10});
     const Json titans = unitsAt(30, {4000, 4001, 4002});
@@ -390,6 +402,7 @@ TEST_F(BattleThreads, EveryModesReplayEndsAsTheServersFightOnEverySeed) {
 // seed the judge must take the client's end. Each row is a mode's battle as its handler issues it, with the
 // config that the client's mode fights it under.
 TEST_F(BattleThreads, EveryModesFoughtBattleIsTakenByTheServersJudgeOnEverySeed) {
+    loginToTheTown();
     const Json heroes = unitsAt(30, {1, 2, 3, 4, 5});
     const Json rivals = Json::array({unitsAt(30, {6, 7, 8, 9, 10})});
     const Json titans = unitsAt(30, {4000, 4001, 4002});
@@ -459,6 +472,7 @@ TEST_F(BattleThreads, EveryModesFoughtBattleIsTakenByTheServersJudgeOnEverySeed)
 // states, yet the stars count him, as the server's replay counts those who stand as the wave is decided: the
 // end that the client claims, and the replay that it shows, must say so too.
 TEST_F(BattleThreads, AHeroFelledByTheEndOfTheSeriesStillCountsForTheStars) {
+    loginToTheTown();
     const auto setup = [](sandbox::Call& call) {
         return sandbox::BattleSetup{.type = "tower",
                                     .config = "tower",
@@ -507,6 +521,7 @@ TEST_F(BattleThreads, AHeroFelledByTheEndOfTheSeriesStillCountsForTheStars) {
 }
 
 TEST_F(BattleThreads, AReplayWatchedAgainAndAgainKeepsOneCopyOfEachClipFile) {
+    loginToTheTown();
     const std::string id = duel()["id"].asString();
     // The decoded clip files, and the loading jobs that read them.
     const auto aliveAfterAWatch = [&] {
@@ -520,6 +535,7 @@ TEST_F(BattleThreads, AReplayWatchedAgainAndAgainKeepsOneCopyOfEachClipFile) {
 }
 
 TEST_F(BattleThreads, ClosingTheScreenEmptiesThePoolOfSpareColourFilters) {
+    loginToTheTown();
     StateFilterCache& filters = ClipDisplayNode::filterCache();
     const State tint{.colorMatrix = std::make_shared<ColorMatrix>(), .colorMode = ColorMode::MATRIX};
     std::vector<Ref<Sprite>> tinted(StateFilterCache::MAX_POOL_SIZE);
@@ -533,6 +549,7 @@ TEST_F(BattleThreads, ClosingTheScreenEmptiesThePoolOfSpareColourFilters) {
 }
 
 TEST_F(BattleThreads, TheShownLogIsTheLastBattlesAlone) {
+    loginToTheTown();
     const std::string id = duel()["id"].asString();
     watchToTheEnd(id);
     const std::vector<std::string> once = BattleThread::takeLastLogs();
@@ -545,6 +562,7 @@ TEST_F(BattleThreads, TheShownLogIsTheLastBattlesAlone) {
 }
 
 TEST_F(BattleThreads, AWonTrialPaysItsDropAndClosesTheScreen) {
+    loginToTheTown();
     server().content().addSplit(Json::parse(R"({"trial": {"battle": {"9": {"id": 9, "waves": {"0": {"enemies":
         {"0": {"id": 1001, "lvl": 1, "drop": {"0": {"reward": {"gold": 70}}}}}}}}}}})"));
     restart();
@@ -556,6 +574,7 @@ TEST_F(BattleThreads, AWonTrialPaysItsDropAndClosesTheScreen) {
 }
 
 TEST_F(BattleThreads, ABattleWhoseScriptsRefuseTheUnitsEndsWithAWordAndCountsAsARetreat) {
+    loginToTheTown();
     // The Forgefather's trials need his modifiers, which these data leave out: in the first wave, while the
     // preloader is up, and in the second, on the open screen.
     const auto withForgefather = [&](int waves) {
@@ -594,6 +613,7 @@ TEST_F(BattleThreads, ABattleWhoseScriptsRefuseTheUnitsEndsWithAWordAndCountsAsA
 }
 
 TEST_F(BattleThreads, ABattleRefusedWhileSkippedToItsEndIsLeftWithoutOne) {
+    loginToTheTown();
     const auto thread = showBattle(*this, expectantOf(skirmish()));
     for (battle::BattleHeroDescription* unit : thread->getBattles()[0]->battleData->attackers->heroes)
         for (battle::BattleSkillDescription* skill : unit->skills)

@@ -63,10 +63,7 @@ namespace {
 
 class GlobalClanWarJourneys : public GameTest {
 protected:
-    void SetUp() override {
-        server().options().globalClanWar = true;
-        login(Profile::Veteran);
-    }
+    void SetUp() override { server().options().globalClanWar = true; }
 
     /// From the town, through the clan, to the cards of both wars.
     void openTheWarCards() {
@@ -115,16 +112,16 @@ protected:
 
     /// The veteran leads his clan's champions in the sample; these journeys are those of a member who is
     /// none, in the war under way and in the plan.
-    void standDownAsChampion() {
-        arrange([](sandbox::Call& call) {
-            Json clan = sandbox::ownClan(call);
-            std::vector<std::string> guardsmen = clan["guardsmen"].asStrings();
-            std::erase(guardsmen, call.userId());
-            clan.set("guardsmen", Json(guardsmen));
-            if (Json war = sandbox::globalClanWarOf(call); war.hasValue())
-                war["sides"][clan["id"].asString()]["tries"].remove(call.userId());
-        });
+    static void standDown(sandbox::Call& call) {
+        Json clan = sandbox::ownClan(call);
+        std::vector<std::string> guardsmen = clan["guardsmen"].asStrings();
+        std::erase(guardsmen, call.userId());
+        clan.set("guardsmen", Json(guardsmen));
+        if (Json war = sandbox::globalClanWarOf(call); war.hasValue())
+            war["sides"][clan["id"].asString()]["tries"].remove(call.userId());
     }
+    void standDownAsChampion() { arrange(standDown); }
+    void loginStoodDown() { loginArranged(Profile::Veteran, standDown); }
 };
 
 /// A new player who joins a clan of the sandbox's.
@@ -196,6 +193,7 @@ TEST_F(GlobalClanWarNewcomer, TheWarBetweenServersOpensAsHeReachesItsLevelInPlay
 // The clan town's War button is marked from the login on while a war behind it has tries for him, as that
 // war's Attack button is.
 TEST_F(GlobalClanWarJourneys, TheClanTownsWarButtonIsMarkedWhileAWarHasTriesForHim) {
+    login(Profile::Veteran);
     const auto marked = [] {
         return bound<HomeScreenGuiClipButton>("btn_clan_war").red_dot->container()->visible();
     };
@@ -215,7 +213,7 @@ TEST_F(GlobalClanWarJourneys, TheClanTownsWarButtonIsMarkedWhileAWarHasTriesForH
 }
 
 TEST_F(GlobalClanWarJourneys, TheWarButtonOffersBothWarsAndTheEnemyMapShowsWhyHeMayNotAttack) {
-    standDownAsChampion();
+    loginStoodDown();
     openTheWarCards();
     EXPECT_EQ(topWindowName(), "clanWarsSelectPopup");
     EXPECT_TRUE(showsText("War between servers"));
@@ -248,6 +246,7 @@ TEST_F(GlobalClanWarJourneys, TheWarButtonOffersBothWarsAndTheEnemyMapShowsWhyHe
 // The war's entry waits for the war between servers to say whether it is on; a second way in while it
 // waits (a double tap, a link beside the button) is the same one, so one window opens, from the first.
 TEST_F(GlobalClanWarJourneys, WaysInWhileTheWarsStateIsAskedForOpenOneWindow) {
+    login(Profile::Veteran);
     core().clanWar->reset();
     ASSERT_FALSE(core().clanWar->getModel(clan_war::ClanWarType::GLOBAL).briefInfo->ready().isReady());
     view().navigator->navigateTo("clanWarsSelectPopup", PopupStashEventParams("first"));
@@ -267,6 +266,7 @@ TEST_F(GlobalClanWarJourneys, WaysInWhileTheWarsStateIsAskedForOpenOneWindow) {
 // Each card shows its war's banners while it runs, and the time to the next war in its panel while it does
 // not; only the war between servers names the clans' servers.
 TEST_F(GlobalClanWarJourneys, TheWarCardsShowBothSidesBannersOrTheTimeToTheNextWar) {
+    login(Profile::Veteran);
     openTheWarCards();
     EXPECT_FALSE(isShown("clan_war/defender_info"));
     EXPECT_FALSE(isShown("clan_war/button_attack_layout"));
@@ -297,6 +297,7 @@ TEST_F(GlobalClanWarJourneys, TheWarCardsShowBothSidesBannersOrTheTimeToTheNextW
 // A title of twenty wide letters, which the clan's settings take, ran past its banner and pushed the members
 // button off the card; it shrinks, as far as it can still be read, and is then cut short.
 TEST_F(GlobalClanWarJourneys, AClansLongestTitleStaysOnItsBannerWithTheMembersButton) {
+    login(Profile::Veteran);
     complete(core().commandManager->clan->clanUpdateTitle("WWWWWWWWWWWWWWWWWWWW"));
     onServer([](sandbox::Call& call) { sandbox::clanWarStartNow(call); });
     openTheWarCards();
@@ -316,6 +317,7 @@ TEST_F(GlobalClanWarJourneys, AClansLongestTitleStaysOnItsBannerWithTheMembersBu
 // Both wars' cards show the clan's title as it now stands: while the card is open, and when it is opened
 // next.
 TEST_F(GlobalClanWarJourneys, BothWarCardsFollowTheClansNewTitle) {
+    login(Profile::Veteran);
     onServer([](sandbox::Call& call) { sandbox::clanWarStartNow(call); });
     openTheWarCards();
     const std::string title = player().clan->clan()->title();
@@ -340,6 +342,7 @@ TEST_F(GlobalClanWarJourneys, BothWarCardsFollowTheClansNewTitle) {
 
 // The war between servers, read again after the player's rename, names him anew among its users.
 TEST_F(GlobalClanWarJourneys, TheWarBetweenServersNamesThePlayerAnewAfterARename) {
+    login(Profile::Veteran);
     clan_war::ClanWarModel& global = core().clanWar->getModel(clan_war::ClanWarType::GLOBAL);
     global.getCurrentWar();
     settle();
@@ -354,6 +357,7 @@ TEST_F(GlobalClanWarJourneys, TheWarBetweenServersNamesThePlayerAnewAfterARename
 // A card left open while this server's war starts shows the war once its status comes, as a card opened
 // then does, rather than counting on at 00:00:00.
 TEST_F(GlobalClanWarJourneys, TheLocalWarCardLeftOpenTurnsToTheWarAtItsStart) {
+    login(Profile::Veteran);
     openTheWarCards();
     ASSERT_TRUE(isShown("clan_war/panel_no_war"));
     skipToServerTime(static_cast<double>(player().clan->clanWarData->time_nextWar()) + 1);
@@ -367,6 +371,7 @@ TEST_F(GlobalClanWarJourneys, TheLocalWarCardLeftOpenTurnsToTheWarAtItsStart) {
 // A client's clock a little ahead of the server's asks for the war's status before the server has started
 // the war; the card asks once more a minute later rather than stay at 00:00:00.
 TEST_F(GlobalClanWarJourneys, TheLocalWarCardOfAClockAheadOfTheServersStillTurnsToTheWar) {
+    login(Profile::Veteran);
     Scheduler::instance().runTurn([] {
         GameTimer::instance().adjustServerTime((GameTimer::instance().currentServerTimeFrac() + 3) * 1000);
     });
@@ -386,7 +391,7 @@ TEST_F(GlobalClanWarJourneys, TheLocalWarCardOfAClockAheadOfTheServersStillTurns
 // the war under way, which took its champions as it began. Its card and its start screen offer him his tries,
 // as its map and the sandbox do; so it is for one who leaves the clan during the war and comes back.
 TEST_F(GlobalClanWarJourneys, AChampionReleasedForTheNextLocalWarKeepsHisTriesInTheWarUnderWay) {
-    arrange(sandbox::clanWarStartNow);
+    loginArranged(Profile::Veteran, sandbox::clanWarStartNow);
     PlayerClanWarData& war = *player().clan->clanWarData;
     complete(war.action_getStatus());
     complete(war.action_clanWarEnableWarrior({}, {war.playerId()}));
@@ -410,6 +415,7 @@ TEST_F(GlobalClanWarJourneys, AChampionReleasedForTheNextLocalWarKeepsHisTriesIn
 // The card of the war between servers left open while the next war day starts shows both sides and the
 // player's tries, as a card opened then does, rather than empty banners and no tries.
 TEST_F(GlobalClanWarJourneys, TheGlobalWarCardLeftOpenShowsTheSidesAtTheWarsStart) {
+    login(Profile::Veteran);
     const clan_war::ClanWarBriefInfo& brief =
         *core().clanWar->getModel(clan_war::ClanWarType::GLOBAL).briefInfo;
     skipToServerTime(brief.nearestWarEndTime() + 2);
@@ -431,6 +437,7 @@ TEST_F(GlobalClanWarJourneys, TheGlobalWarCardLeftOpenShowsTheSidesAtTheWarsStar
 // The war's own screen left open while the next war day starts offers the attack with the player's tries, as
 // the screen opened then does, rather than "Watch the war" with no tries.
 TEST_F(GlobalClanWarJourneys, TheWarsScreenLeftOpenOffersTheAttackAtTheWarsStart) {
+    login(Profile::Veteran);
     const clan_war::ClanWarBriefInfo& brief =
         *core().clanWar->getModel(clan_war::ClanWarType::GLOBAL).briefInfo;
     skipToServerTime(brief.nearestWarEndTime() + 2);
@@ -447,7 +454,7 @@ TEST_F(GlobalClanWarJourneys, TheWarsScreenLeftOpenOffersTheAttackAtTheWarsStart
 }
 
 TEST_F(GlobalClanWarJourneys, TheLeaderNamesHimselfAChampionAndPlacesHisHeroTeams) {
-    standDownAsChampion();
+    loginStoodDown();
     openTheStartScreen();
     // While the day's war runs, the plan for the next one is the blue button.
     EXPECT_FALSE(isShown("button_defense_green"));
@@ -485,6 +492,7 @@ TEST_F(GlobalClanWarJourneys, TheLeaderNamesHimselfAChampionAndPlacesHisHeroTeam
 // A hero slot of the war between servers holds both of a champion's hero teams: its row shows them both, one
 // above the other, as its power counts both. A slot of one team keeps the one larger row.
 TEST_F(GlobalClanWarJourneys, AHeroSlotsRowShowsBothTeamsThatItsPowerCounts) {
+    login(Profile::Veteran);
     core().clanWar->getModel(clan_war::ClanWarType::GLOBAL).getNextWarDefence();
     settle();
     make<clan_war::ClanWarBuildingPlanPopupMediator>(clan_war::ClanWarType::GLOBAL,
@@ -510,6 +518,7 @@ TEST_F(GlobalClanWarJourneys, AHeroSlotsRowShowsBothTeamsThatItsPowerCounts) {
 // The start screen of the war between servers shows both of his hero defence teams, which a hero slot holds,
 // each in a row of its own; this server's war, whose slots hold one, keeps its one row.
 TEST_F(GlobalClanWarJourneys, TheStartScreensHeroPanelShowsBothOfHisHeroTeams) {
+    login(Profile::Veteran);
     make<clan_war::ClanWarStartScreenMediator>(clan_war::ClanWarType::GLOBAL)->open();
     rest();
     for (const char* row : {"middle/hero_team/team", "middle/hero_team/team_second"})
@@ -525,6 +534,7 @@ TEST_F(GlobalClanWarJourneys, TheStartScreensHeroPanelShowsBothOfHisHeroTeams) {
 // News of the clan resets the war's models under the open plan, as the first call of a new day does: a row
 // tapped afterwards places the team in the plan's slot as it is now.
 TEST_F(GlobalClanWarJourneys, AFortificationsPlanStillPlacesTheTeamAfterTheWarsModelsWereReset) {
+    login(Profile::Veteran);
     openTheStartScreen();
     tap("button_defense_blue");
     rest();
@@ -540,7 +550,7 @@ TEST_F(GlobalClanWarJourneys, AFortificationsPlanStillPlacesTheTeamAfterTheWarsM
 }
 
 TEST_F(GlobalClanWarJourneys, ThePlansOwnPanelCountsHisTeamsInSlotsAndLeadsToHisDefenceTeams) {
-    standDownAsChampion();
+    loginStoodDown();
     make<clan_war::ClanWarStartScreenMediator>(clan_war::ClanWarType::GLOBAL)->open();
     rest();
     tap("button_defense_blue");
@@ -590,6 +600,7 @@ TEST_F(GlobalClanWarJourneys, ThePlansOwnPanelCountsHisTeamsInSlotsAndLeadsToHis
 // A gathering opened while the plan is open and saved after it locked sends nothing for the server to refuse:
 // it closes on the lock's own text, and the start screen shows the lock.
 TEST_F(GlobalClanWarJourneys, ADefenceTeamSavedAfterThePlanLockedIsNotSent) {
+    login(Profile::Veteran);
     for (const char* kind : {"titan_team", "hero_team"}) {
         SCOPED_TRACE(kind);
         const clan_war::ClanWarModel& war = core().clanWar->getModel(clan_war::ClanWarType::GLOBAL);
@@ -636,6 +647,7 @@ protected:
 // His titan defence is as many teams as a titan slot holds: the gathering offers each of his saved teams, a
 // titan taken into the second leaves the first, and the server keeps both.
 TEST_F(GlobalClanWarTwoTitanTeams, HisTitanDefenceHoldsAsManyTeamsAsATitanSlot) {
+    login(Profile::Veteran);
     make<clan_war::ClanWarStartScreenMediator>(clan_war::ClanWarType::GLOBAL)->open();
     rest();
     tap("middle/titan_team/button_gather");
@@ -671,6 +683,7 @@ TEST_F(GlobalClanWarTwoTitanTeams, HisTitanDefenceHoldsAsManyTeamsAsATitanSlot) 
 // right, arms them again: at the lock the start screen shows it and leads to no plan, whose champions the
 // server would refuse to change.
 TEST_F(GlobalClanWarJourneys, TheSummaryAfterTheClockWasSetRightArmsThePlansLockAgain) {
+    login(Profile::Veteran);
     constexpr double BEHIND = 15 * 3600;
     clan_war::ClanWarModel& war = core().clanWar->getModel(clan_war::ClanWarType::GLOBAL);
     const double lock = war.briefInfo->nextWarTime() - war.lib->lockNextWarDefenceDuration;
@@ -702,6 +715,7 @@ TEST_F(GlobalClanWarJourneys, TheSummaryAfterTheClockWasSetRightArmsThePlansLock
 // A leader who loses the right to manage the plan while a fortification's plan stands open is offered no more
 // of what only that right may do there, as the plan of this server's war does.
 TEST_F(GlobalClanWarJourneys, AFortificationsPlanFollowsARoleChangedWhileItIsOpen) {
+    login(Profile::Veteran);
     make<clan_war::ClanWarStartScreenMediator>(clan_war::ClanWarType::GLOBAL)->open();
     rest();
     tap("button_defense_blue");
@@ -721,6 +735,7 @@ TEST_F(GlobalClanWarJourneys, AFortificationsPlanFollowsARoleChangedWhileItIsOpe
 }
 
 TEST_F(GlobalClanWarJourneys, TheLeaderChoosesAnotherChampionForAHeldSlot) {
+    login(Profile::Veteran);
     make<clan_war::ClanWarStartScreenMediator>(clan_war::ClanWarType::GLOBAL)->open();
     rest();
     tap("button_defense_blue");
@@ -745,6 +760,7 @@ TEST_F(GlobalClanWarJourneys, TheLeaderChoosesAnotherChampionForAHeldSlot) {
 // through the map and a fortification of the enemy's to a team for each of a slot's teams, and his battles to
 // their result.
 TEST_F(GlobalClanWarJourneys, TheLeaderAttacksInTheWarUnderWayAndFightsThroughToTheResult) {
+    login(Profile::Veteran);
     openTheWarMap();
     tap("maps/enemy_map/building$0/button");
     ASSERT_EQ(topWindowName(), "globalClanWarAttack");
@@ -802,6 +818,7 @@ TEST_F(GlobalClanWarJourneys, TheLeaderAttacksInTheWarUnderWayAndFightsThroughTo
 // The war's card stays open under the map through an attack; back on it, both the player's tries and the
 // clan's have dropped by the one the attack took, as they have on the start screen.
 TEST_F(GlobalClanWarJourneys, TheWarsCardUnderAnAttackCountsTheTryTakenFromHimAndHisClan) {
+    login(Profile::Veteran);
     openTheWarCards();
     ASSERT_EQ(text("global_clan_war/tf_attempts"), "Your tries: 2   Clan: 10");
     tap("global_clan_war/button_attack_layout/button_attack");
@@ -829,6 +846,7 @@ TEST_F(GlobalClanWarJourneys, TheWarsCardUnderAnAttackCountsTheTryTakenFromHimAn
 
 // A clan mate's attack reaches the open card, the start screen and the attack window as a push.
 TEST_F(GlobalClanWarJourneys, AClanMatesAttackTakesATryFromTheClanOnTheOpenWindows) {
+    login(Profile::Veteran);
     openTheWarMap();
     tap("maps/enemy_map/building$0/button");
     ASSERT_EQ(topWindowName(), "globalClanWarAttack");
@@ -864,6 +882,7 @@ TEST_F(GlobalClanWarJourneys, AClanMatesAttackTakesATryFromTheClanOnTheOpenWindo
 // The members' page keeps the rows that have scrolled out of its view, with no member in them, and an
 // attack that changes a member's tries passes them by to the row that shows him.
 TEST_F(GlobalClanWarJourneys, AnAttackReachesTheMembersPageWhoseRowsHaveScrolledAway) {
+    login(Profile::Veteran);
     openTheWarMap();
     tap("attack_ui");
     rest();
@@ -910,6 +929,7 @@ TEST_F(GlobalClanWarJourneys, AnAttackReachesTheMembersPageWhoseRowsHaveScrolled
 }
 
 TEST_F(GlobalClanWarJourneys, AnAttackLeftAfterItsFirstBattleComesBackAtLoginWithItsResult) {
+    login(Profile::Veteran);
     clan_war::ClanWarModel& model = core().clanWar->getModel(clan_war::ClanWarType::GLOBAL);
     clan_war::IClanWarService& service = core().clanWar->getService(clan_war::ClanWarType::GLOBAL);
     const UserId self = player().getUserInfo()->uid();
@@ -964,6 +984,7 @@ TEST_F(GlobalClanWarJourneys, AnAttackLeftAfterItsFirstBattleComesBackAtLoginWit
 // service starts no other beside it: the enemy's slots say so, and their buttons lead to no gathering that
 // would send nothing.
 TEST_F(GlobalClanWarJourneys, AnAttackLeftInItsBattleHoldsTheNextBackUntilItsDeadline) {
+    login(Profile::Veteran);
     openTheWarMap();
     tap("maps/enemy_map/building$1/button");
     ASSERT_EQ(text("row$0/tf_slot"), "Slot 1: Titans");
@@ -997,6 +1018,7 @@ TEST_F(GlobalClanWarJourneys, AnAttackLeftInItsBattleHoldsTheNextBackUntilItsDea
 }
 
 TEST_F(GlobalClanWarJourneys, LeavingAReplayEarlyReturnsToTheLog) {
+    login(Profile::Veteran);
     onServer(sandbox::globalClanWarRivalAttacks);
     openTheWarMap();
     tap("attack_ui");
@@ -1011,6 +1033,7 @@ TEST_F(GlobalClanWarJourneys, LeavingAReplayEarlyReturnsToTheLog) {
 }
 
 TEST_F(GlobalClanWarJourneys, TheWarMapsLogShowsTheDaysBattlesOfThePageItIsOpenedOn) {
+    login(Profile::Veteran);
     onServer(sandbox::globalClanWarRivalAttacks);
     openTheWarMap();
     // From the enemy's page the log opens on the clan's own attacks, of which there are none yet.
@@ -1050,6 +1073,7 @@ TEST_F(GlobalClanWarJourneys, TheWarMapsLogShowsTheDaysBattlesOfThePageItIsOpene
 // The log opened on a copy of the history gone stale shows the fresh one once it comes: the day that has
 // ended since reads with its points, not as a war still on.
 TEST_F(GlobalClanWarJourneys, TheLogOpenedOnAStaleHistoryShowsTheDayEndedSince) {
+    login(Profile::Veteran);
     const auto openTheLog = [this] {
         GamePopupManager::closeAll();
         openTheStartScreen();
@@ -1072,6 +1096,7 @@ TEST_F(GlobalClanWarJourneys, TheLogOpenedOnAStaleHistoryShowsTheDayEndedSince) 
 // An enemy's attack that beat one of a slot's teams and not the other is lost with the points it took, and
 // its replay is the battle that held the slot, as the row says, not the one that he won after it.
 TEST_F(GlobalClanWarJourneys, ALostAttackShowsThePointsItTookAndReplaysTheBattleThatHeld) {
+    login(Profile::Veteran);
     // The attacks that fell due by the login are in the day's log already; more come until one is lost so.
     Json lost;
     for (int attack = 0; attack <= 8 && !lost.hasValue(); ++attack)
@@ -1099,6 +1124,7 @@ TEST_F(GlobalClanWarJourneys, ALostAttackShowsThePointsItTookAndReplaysTheBattle
 // The war map, opened on the design's screen and then resized either way, keeps its chat button at the lower
 // left and its log button at the lower right, where it puts them when it opens on the resized screen.
 TEST_F(GlobalClanWarJourneys, TheWarMapsChatAndLogButtonsFollowAResize) {
+    login(Profile::Veteran);
     const auto buttons = [] {
         return std::vector{element("btn_chat").getBounds(nullptr), element("btn_log").getBounds(nullptr)};
     };
@@ -1122,6 +1148,7 @@ TEST_F(GlobalClanWarJourneys, TheWarMapsChatAndLogButtonsFollowAResize) {
 }
 
 TEST_F(GlobalClanWarJourneys, UnderAnotherHeavyScreenTheWarMapLetsItsPartsGoAndComesBackOnTheEnemysPage) {
+    login(Profile::Veteran);
     openTheWarMap();
     tap("attack_ui");
     rest();
@@ -1142,6 +1169,7 @@ TEST_F(GlobalClanWarJourneys, UnderAnotherHeavyScreenTheWarMapLetsItsPartsGoAndC
 }
 
 TEST_F(GlobalClanWarJourneys, TheWarMapClosesAtTheWarsEndEvenUnderAnotherWindow) {
+    login(Profile::Veteran);
     openTheWarMap();
     tap("vs_header/attacker_info/button_list");
     settle();
@@ -1157,6 +1185,7 @@ TEST_F(GlobalClanWarJourneys, TheWarMapClosesAtTheWarsEndEvenUnderAnotherWindow)
 
 // Dismissed while he looks at the war, he is left with no window of a clan he is no longer in.
 TEST_F(GlobalClanWarJourneys, AMemberDismissedOnTheWarMapIsLeftWithNoWindowOfTheWar) {
+    login(Profile::Veteran);
     openTheWarMap();
     ASSERT_NE(topWindow<clan_war::ClanWarScreen>(), nullptr);
     onServer([](sandbox::Call& call) {
@@ -1176,6 +1205,7 @@ TEST_F(GlobalClanWarJourneys, AMemberDismissedOnTheWarMapIsLeftWithNoWindowOfThe
 // The buildings of the enemy's map follow their slots and their tier themselves; the clan's own keep their
 // look whatever befalls their slots.
 TEST_F(GlobalClanWarJourneys, TheEnemysBuildingsFadeWhileLockedAndOnceTakenAndTheClansOwnNever) {
+    login(Profile::Veteran);
     clan_war::ClanWarModel& model = core().clanWar->getModel(clan_war::ClanWarType::GLOBAL);
     model.getCurrentWar();
     settle();
@@ -1203,6 +1233,7 @@ TEST_F(GlobalClanWarJourneys, TheEnemysBuildingsFadeWhileLockedAndOnceTakenAndTh
 
 // The maps wear their clans' colours, and a flag of one colour gives its second place to its symbol's colour.
 TEST_F(GlobalClanWarJourneys, TheMapsBannersWearTheClansColours) {
+    login(Profile::Veteran);
     clan_war::ClanWarModel& model = core().clanWar->getModel(clan_war::ClanWarType::GLOBAL);
     model.getCurrentWar();
     settle();
@@ -1235,6 +1266,7 @@ TEST_F(GlobalClanWarJourneys, TheMapsBannersWearTheClansColours) {
 // The enemy's fortifications: the bonus and the tries line while the tier is open, the lock in its place
 // while it is not; the window closes with the war.
 TEST_F(GlobalClanWarJourneys, AnEnemyFortificationShowsItsBonusOrItsTiersLockAndClosesWithTheWar) {
+    login(Profile::Veteran);
     clan_war::ClanWarModel& model = core().clanWar->getModel(clan_war::ClanWarType::GLOBAL);
     model.getCurrentWar();
     settle();
@@ -1262,6 +1294,7 @@ TEST_F(GlobalClanWarJourneys, AnEnemyFortificationShowsItsBonusOrItsTiersLockAnd
 // An enemy's slot shows every team that the attack must beat: a hero slot's two, a titan slot's one, none
 // while nobody holds it.
 TEST_F(GlobalClanWarJourneys, AnEnemySlotShowsEveryTeamOfItsDefender) {
+    login(Profile::Veteran);
     clan_war::ClanWarModel& model = core().clanWar->getModel(clan_war::ClanWarType::GLOBAL);
     model.getCurrentWar();
     settle();
@@ -1289,6 +1322,7 @@ TEST_F(GlobalClanWarJourneys, AnEnemySlotShowsEveryTeamOfItsDefender) {
 // The attack's gathering weighs each enemy team by its units' power as the server counts it, their skills
 // and gear included, as the members window and the plan weigh a defender's teams.
 TEST_F(GlobalClanWarJourneys, TheAttacksGatheringWeighsEachEnemyTeamAsTheServerDoes) {
+    login(Profile::Veteran);
     openTheWarMap();
     tap("maps/enemy_map/building$0/button");
     tap("row$0/button_attack");
@@ -1330,6 +1364,7 @@ TEST_F(GlobalClanWarJourneys, TheAttacksGatheringWeighsEachEnemyTeamAsTheServerD
 
 // A titan slot's gathering shows the defender's titans and their power, as a hero slot's shows his heroes.
 TEST_F(GlobalClanWarJourneys, ATitanSlotsGatheringShowsTheDefendersTitans) {
+    login(Profile::Veteran);
     openTheWarMap();
     tap("maps/enemy_map/building$1/button");
     ASSERT_EQ(text("row$0/tf_slot"), "Slot 1: Titans");
@@ -1353,7 +1388,7 @@ TEST_F(GlobalClanWarJourneys, ATitanSlotsGatheringShowsTheDefendersTitans) {
 // next attack's gathering says that nothing stands of it, takes no heroes against it (they would not fight)
 // and asks heroes only for the second.
 TEST_F(GlobalClanWarJourneys, ASlotsTeamBeatenAlreadyIsFadedAndTheNextAttackGathersNoTeamAgainstIt) {
-    arrange([](sandbox::Call& call) {
+    loginArranged(Profile::Veteran, [](sandbox::Call& call) {
         const std::string ours = sandbox::ownClan(call)["id"].asString();
         for (const JsonMember& side : sandbox::globalClanWarOf(call)["sides"].members())
             if (side.key != ours)
@@ -1403,6 +1438,7 @@ TEST_F(GlobalClanWarJourneys, ASlotsTeamBeatenAlreadyIsFadedAndTheNextAttackGath
 // The clan's own fortification names each defender's state, and shows the points only of a slot that has
 // given some. By the middle of the war day the enemy has taken some slots and not others.
 TEST_F(GlobalClanWarJourneys, TheClansFortificationShowsEachDefendersStateAndThePointsTakenFromHim) {
+    login(Profile::Veteran);
     clan_war::ClanWarModel& model = core().clanWar->getModel(clan_war::ClanWarType::GLOBAL);
     model.getCurrentWar();
     settle();
@@ -1446,6 +1482,7 @@ TEST_F(GlobalClanWarJourneys, TheClansFortificationShowsEachDefendersStateAndThe
 }
 
 TEST_F(GlobalClanWarJourneys, TheStartScreenWeighsTheClansPointsAndLeadsToTheWarAndItsSides) {
+    login(Profile::Veteran);
     onServer(sandbox::globalClanWarRivalAttacks);
     openTheStartScreen();
     ASSERT_NE(topWindow<clan_war::ClanWarStartScreen>(), nullptr);
@@ -1479,6 +1516,7 @@ TEST_F(GlobalClanWarJourneys, TheStartScreenWeighsTheClansPointsAndLeadsToTheWar
 }
 
 TEST_F(GlobalClanWarJourneys, TheStartScreenOpensTheRulesTheRewardsAndTheShopOfTheWarBetweenServers) {
+    login(Profile::Veteran);
     openTheStartScreen();
     tap("button_rules");
     settle();
@@ -1497,7 +1535,8 @@ TEST_F(GlobalClanWarJourneys, TheStartScreenOpensTheRulesTheRewardsAndTheShopOfT
 }
 
 TEST_F(GlobalClanWarJourneys, AClanThatHasACupSeesOnlyTheDaysAmongItsRewards) {
-    arrange([](sandbox::Call& call) { sandbox::ownClan(call)["icon"].set("cup", 1); });
+    loginArranged(Profile::Veteran,
+                  [](sandbox::Call& call) { sandbox::ownClan(call)["icon"].set("cup", 1); });
     make<clan_war::ClanWarStartScreenMediator>(clan_war::ClanWarType::GLOBAL)->open();
     rest();
     tap("button_rewards");
@@ -1507,6 +1546,7 @@ TEST_F(GlobalClanWarJourneys, AClanThatHasACupSeesOnlyTheDaysAmongItsRewards) {
 }
 
 TEST_F(GlobalClanWarJourneys, OnTheTourneysFinalDayItsRowReadsTheFinalTodayAtTheFinalRate) {
+    login(Profile::Veteran);
     constexpr int64_t DAY = 86400;
     constexpr int64_t TOURNEY_DAYS = 5;
     const int64_t today = serverNow() / DAY;
@@ -1525,6 +1565,7 @@ TEST_F(GlobalClanWarJourneys, OnTheTourneysFinalDayItsRowReadsTheFinalTodayAtThe
 }
 
 TEST_F(GlobalClanWarJourneys, TheLogOfTourneysOpensThePastDaysBattlesWithoutReplays) {
+    login(Profile::Veteran);
     openTheStartScreen();
     tap("button_log");
     settle();
@@ -1550,7 +1591,7 @@ TEST_F(GlobalClanWarJourneys, TheLogOfTourneysOpensThePastDaysBattlesWithoutRepl
 // A companion's attack in this server's war reaches the open card as a push alone: the clan's tries on it
 // drop by the one he spent, as the server counts them.
 TEST_F(GlobalClanWarJourneys, ACompanionsAttackTakesATryFromTheClanOnTheLocalWarsOpenCard) {
-    arrange(sandbox::clanWarStartNow);
+    loginArranged(Profile::Veteran, sandbox::clanWarStartNow);
     openTheWarCards();
     const PlayerClanWarCurrentInfo& war = *player().clan->clanWarData->currentWar();
     const int before = war.participant_us().tries()->displayValue_triesLeft().value();
@@ -1567,7 +1608,7 @@ TEST_F(GlobalClanWarJourneys, ACompanionsAttackTakesATryFromTheClanOnTheLocalWar
 
 // The points taken on this server's war map show on its card when the map closes over it.
 TEST_F(GlobalClanWarJourneys, TheClanWarsCardCountsThePointsTakenOnItsMap) {
-    arrange(sandbox::clanWarStartNow);
+    loginArranged(Profile::Veteran, sandbox::clanWarStartNow);
     openTheWarCards();
     EXPECT_EQ(text("clan_war/defender_info/tf_points"), "0");
     tap("clan_war/button_attack_layout/button_attack");
@@ -1583,6 +1624,7 @@ TEST_F(GlobalClanWarJourneys, TheClanWarsCardCountsThePointsTakenOnItsMap) {
 }
 
 TEST_F(GlobalClanWarJourneys, WithTheWarOffTheWarButtonOpensTheClanWarAtOnce) {
+    login(Profile::Veteran);
     // Off for the sandbox too, which would enrol the clan again for a member of the war's level.
     server().options().globalClanWar = false;
     onServer([](sandbox::Call& call) {

@@ -27,8 +27,6 @@ namespace {
 
 class DungeonCommands : public GameTest {
 protected:
-    DungeonCommands() { login(Profile::Veteran); }
-
     PlayerDungeonData& dungeon() const { return *player().dungeon; }
     DungeonCommandList& commands() const { return *core().commandManager->dungeon; }
     ClanPrivateInfoValueObject& clan() const { return *player().clan->clan(); }
@@ -54,7 +52,7 @@ protected:
 };
 
 TEST_F(DungeonCommands, TheServerTakesNothingOnTrust) {
-    arrange([](sandbox::Call& call) { call.player.set("vipPoints", 10); });
+    loginArranged(Profile::Veteran, [](sandbox::Call& call) { call.player.set("vipPoints", 10); });
     struct Case {
         const char* what;
         const char* name;
@@ -104,7 +102,7 @@ TEST_F(DungeonCommands, TheServerTakesNothingOnTrust) {
 // floor fields teams for them, and a battle there has enemies to fight.
 TEST_F(DungeonCommands, AFloorReachedWithoutTitansFieldsTeamsOnceTheyCome) {
     Json titans;
-    arrange([&](sandbox::Call& call) {
+    loginArranged(Profile::Veteran, [&](sandbox::Call& call) {
         titans = call.player["titans"].clone();
         call.player.set("titans", Json::object());
         call.player["dungeon"].set("floorNumber", 12).remove("enemies");
@@ -122,6 +120,7 @@ TEST_F(DungeonCommands, AFloorReachedWithoutTitansFieldsTeamsOnceTheyCome) {
 
 // A battle is judged by its replay: a claimed victory that the replay does not give counts as none.
 TEST_F(DungeonCommands, AClaimedVictoryIsRejectedAndChangesNothing) {
+    login(Profile::Veteran);
     readDungeon();
     const int hurt = dungeon().teamState_heroes->getHeroState(1)->hp;
     onServer([this](sandbox::Call& call) {
@@ -147,7 +146,7 @@ TEST_F(DungeonCommands, AClaimedVictoryIsRejectedAndChangesNothing) {
 // Titanite is the clan's: the reward shows it, the clan and the player's own figures count it, and the
 // inventory never holds it.
 TEST_F(DungeonCommands, AnAutomaticVictoryCountsItsTitaniteForTheClan) {
-    arrange([](sandbox::Call& call) {
+    loginArranged(Profile::Veteran, [](sandbox::Call& call) {
         call.player.set("vipPoints", 100);
         call.player["dungeon"].set(
             "enemies",
@@ -180,6 +179,7 @@ TEST_F(DungeonCommands, AnAutomaticVictoryCountsItsTitaniteForTheClan) {
 // The veteran's floor is one he can pass: the party he last fought with, wounds and all, wins it on auto, and
 // on the titans' floor above it the titans he saved for it win too.
 TEST_F(DungeonCommands, TheVeteransPartyWinsHisFloorAndTheTitansTheFloorAbove) {
+    login(Profile::Veteran);
     readDungeon();
     std::vector<Ref<UnitEntry>> party;
     for (const UnitDescription* hero : dungeon().getActiveHeroes(player()))
@@ -207,7 +207,7 @@ TEST_F(DungeonCommands, TheVeteransPartyWinsHisFloorAndTheTitansTheFloorAbove) {
 // and the heroes the first floor of heroes, whichever enemies each draws. The titans once lost where the
 // floor drew a super titan, stronger than any of his at their level.
 TEST_F(DungeonCommands, ANewcomersTitansAndHeroesWinTheFirstFloorsOfTheirKind) {
-    arrange([](sandbox::Call& call) {
+    loginArranged(Profile::Veteran, [](sandbox::Call& call) {
         Json titans = Json::object();
         for (int id : {4000, 4010})
             titans.set(id, sandbox::makeUnit(call, id));
@@ -236,7 +236,7 @@ TEST_F(DungeonCommands, ANewcomersTitansAndHeroesWinTheFirstFloorsOfTheirKind) {
 // A newcomer whose two titans fall on their first floor has no one left to fight it, and the next lever lies
 // above it: they get up again, at once after the lost battle, and at the next look for a party fallen before.
 TEST_F(DungeonCommands, APartyWithNoOneLeftToFightItsFloorGetsUpAgain) {
-    arrange([](sandbox::Call& call) {
+    loginArranged(Profile::Veteran, [](sandbox::Call& call) {
         Json titans = Json::object();
         for (int id : {4000, 4010})
             titans.set(id, sandbox::makeUnit(call, id));
@@ -277,7 +277,7 @@ TEST_F(DungeonCommands, APartyWithNoOneLeftToFightItsFloorGetsUpAgain) {
 
 // A save that fails gives the lever back, and the next floor change is a walk again.
 TEST_F(DungeonCommands, AFailedSaveGivesTheLeverBack) {
-    arrange([](sandbox::Call& call) {
+    loginArranged(Profile::Veteran, [](sandbox::Call& call) {
         call.player["dungeon"].set("floorNumber", 20).set("floorState", "finished").remove("enemies");
     });
     const auto screen = make<DungeonScreenMediator>(player());
@@ -303,7 +303,7 @@ TEST_F(DungeonCommands, AFailedSaveGivesTheLeverBack) {
 
 // The screen's rows are made anew for a window of another size, which must not drop a save on its way.
 TEST_F(DungeonCommands, ALeverPulledAsTheWindowIsResizedStillSaves) {
-    arrange([](sandbox::Call& call) {
+    loginArranged(Profile::Veteran, [](sandbox::Call& call) {
         call.player["dungeon"].set("floorNumber", 20).set("floorState", "finished").remove("enemies");
     });
     const auto screen = make<DungeonScreenMediator>(player());

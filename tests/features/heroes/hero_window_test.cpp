@@ -48,8 +48,6 @@ using Texts = SkillTooltipMessageFactory;
 
 class HeroWindow : public GameTest {
 protected:
-    void SetUp() override { login(Profile::Veteran); }
-
     PlayerHeroEntry& hero(int id = 1) { return *player().heroes->getById(id); }
 
     void open(int id = 1) {
@@ -58,11 +56,19 @@ protected:
     }
 
     /// Hero 1 with no gear, beside exactly that inventory.
-    void startWith(int level, int color, const char* inventory, int gold = 1'000'000) {
-        arrange([=](sandbox::Call& call) {
+    static sandbox::Registry::Hook heroWith(int level, int color, const char* inventory, int gold) {
+        return [=](sandbox::Call& call) {
             call.player.objectAt("heroes").set(1, sandbox::makeUnit(call, 1, level, 1, color));
             call.player.set("inventory", Json::parse(inventory)).set("gold", gold);
-        });
+        };
+    }
+    /// Logs in as the veteran with hero 1 so.
+    void loginWith(int level, int color, const char* inventory, int gold = 1'000'000) {
+        loginArranged(Profile::Veteran, heroWith(level, color, inventory, gold));
+    }
+    /// Restarts with hero 1 so.
+    void startWith(int level, int color, const char* inventory, int gold = 1'000'000) {
+        arrange(heroWith(level, color, inventory, gold));
     }
 
     bool stageShows(std::string_view part) {
@@ -98,7 +104,7 @@ TEST_F(HeroWindow, ARanksRibbonIsNamedAfterItsLevelPlateAndIsWhiteWhereTheThemeH
 
 TEST_F(HeroWindow, CraftsEquipsAndPromotes) {
     // Green takes 2, 5, 7, 10, 11 and 14; the fourth is made of 1 and 5.
-    startWith(10, 2, R"({"gear": {"1": 1, "2": 1, "5": 2, "7": 1, "11": 1, "14": 1}})");
+    loginWith(10, 2, R"({"gear": {"1": 1, "2": 1, "5": 2, "7": 1, "11": 1, "14": 1}})");
     open();
     EXPECT_EQ(text("inventory_slot$3/tf_action"), "Craft");
     tap("inventory_slot$3");
@@ -137,7 +143,7 @@ TEST_F(HeroWindow, CraftsEquipsAndPromotes) {
 TEST_F(HeroWindow, EquipAllFillsASlotForEachItemAtHandAndStopsAtAnotherHero) {
     // White takes 1, 2, 5, 5, 7 and 8: the one gear 5 goes into the first of its two slots, and the other is
     // not offered it. Equip-all fills a slot every fifth of a second, so the arrow comes before the last.
-    startWith(10, 1, R"({"gear": {"5": 1, "7": 1, "8": 1}})");
+    loginWith(10, 1, R"({"gear": {"5": 1, "7": 1, "8": 1}})");
     open();
     EXPECT_EQ(make<HeroInventoryProxy>(player(), hero())->inventory().at(3)->slotState(),
               HeroInventorySlotState::SEEK);
@@ -155,6 +161,7 @@ TEST_F(HeroWindow, EquipAllFillsASlotForEachItemAtHandAndStopsAtAnotherHero) {
 }
 
 TEST_F(HeroWindow, ASlotTappedJustBeforeEquipAllReachesItIsFilledOnce) {
+    login(Profile::Veteran);
     // The veteran's hero 64 has all six slots to fill, and equip-all fills one every fifth of a second; the
     // slots' states follow the hero a moment late.
     open(64);
@@ -169,7 +176,7 @@ TEST_F(HeroWindow, ASlotTappedJustBeforeEquipAllReachesItIsFilledOnce) {
 }
 
 TEST_F(HeroWindow, Evolves) {
-    startWith(10, 1, R"({"fragmentHero": {"1": 25}})");
+    loginWith(10, 1, R"({"fragmentHero": {"1": 25}})");
     open();
     tap("button_evolve");
     tap("button_ok");
@@ -187,7 +194,7 @@ TEST_F(HeroWindow, Evolves) {
 // screen: the one star the stones pay for, and the one skill level left below the hero's, are each raised
 // once.
 TEST_F(HeroWindow, TwoTapsInOneFrameRaiseWhatIsLeftOnce) {
-    startWith(10, 1, R"({"fragmentHero": {"1": 25}})");
+    loginWith(10, 1, R"({"fragmentHero": {"1": 25}})");
     open();
     tap("button_evolve");
     tapTwiceInOneFrame("button_ok");
@@ -211,7 +218,7 @@ TEST_F(HeroWindow, TwoTapsInOneFrameRaiseWhatIsLeftOnce) {
 // The promotion, unlike the star and the skill, is applied only by its answer: two taps in one frame promote
 // once, where the second was refused onto the error screen.
 TEST_F(HeroWindow, APromotionTappedTwiceInOneFrameIsSentOnce) {
-    startWith(10, 1, R"({"gear": {"1": 1, "2": 1, "5": 2, "7": 1, "8": 1}})");
+    loginWith(10, 1, R"({"gear": {"1": 1, "2": 1, "5": 2, "7": 1, "8": 1}})");
     open();
     tap("button_promote");
     wait(2000);
@@ -225,7 +232,7 @@ TEST_F(HeroWindow, APromotionTappedTwiceInOneFrameIsSentOnce) {
 }
 
 TEST_F(HeroWindow, SoulStonesInTheThousandsAreWrittenInDigitGroups) {
-    arrange([](sandbox::Call& call) {
+    loginArranged(Profile::Veteran, [](sandbox::Call& call) {
         call.player.objectAt("heroes").set(1, sandbox::makeUnit(call, 1, 10, UnitDescription::MAX_STARS, 1));
         call.player.set("inventory", Json::parse(R"({"fragmentHero": {"1": 1250}})"));
     });
@@ -234,6 +241,7 @@ TEST_F(HeroWindow, SoulStonesInTheThousandsAreWrittenInDigitGroups) {
 }
 
 TEST_F(HeroWindow, AHeroAtTheLastLevelShowsItsExperienceOverNought) {
+    login(Profile::Veteran);
     int last = 1;
     while (DataStorage::level().getHeroLevel(last + 1))
         ++last;
@@ -244,7 +252,7 @@ TEST_F(HeroWindow, AHeroAtTheLastLevelShowsItsExperienceOverNought) {
 }
 
 TEST_F(HeroWindow, PotionsLiftTheHeroToTheLevelThatItsGearNeeds) {
-    startWith(1, 1, R"({"gear": {"7": 1}, "consumable": {"1": 1, "2": 2}})");
+    loginWith(1, 1, R"({"gear": {"7": 1}, "consumable": {"1": 1, "2": 2}})");
     open();
     EXPECT_EQ(text("inventory_slot$4/tf_level_red"), "Level 2");
     tap("inventory_slot$4");
@@ -265,7 +273,7 @@ TEST_F(HeroWindow, PotionsLiftTheHeroToTheLevelThatItsGearNeeds) {
 }
 
 TEST_F(HeroWindow, APotionKindThatHasRunOutCannotBeUsedOneAtATime) {
-    startWith(1, 1, R"({"consumable": {"1": 1, "3": 1}})");
+    loginWith(1, 1, R"({"consumable": {"1": 1, "3": 1}})");
     PopupList::instance().dialog_hero_add_exp(&hero());
     rest();
     const auto usable = [](const char* button) {
@@ -282,7 +290,7 @@ TEST_F(HeroWindow, APotionKindThatHasRunOutCannotBeUsedOneAtATime) {
 // The inventory opens the window on the potion chosen there, or on the smallest owned one when that has run
 // out.
 TEST_F(HeroWindow, ThePotionWindowStartsOnThePotionItIsOpenedWithWhileSomeIsLeft) {
-    startWith(1, 1, R"({"consumable": {"1": 1, "3": 1}})");
+    loginWith(1, 1, R"({"consumable": {"1": 1, "3": 1}})");
     const auto openWith = [this](int potion) {
         InventoryItem item(DataStorage::consumable().getById(potion));
         PopupList::instance().dialog_hero_add_exp(nullptr, &item);
@@ -298,6 +306,7 @@ TEST_F(HeroWindow, ThePotionWindowStartsOnThePotionItIsOpenedWithWhileSomeIsLeft
 
 // One hero's experience reads the same in both windows.
 TEST_F(HeroWindow, APotionRowCountsExperienceAsTheHeroWindowDoesAndSellsNoLevelPastTheCap) {
+    login(Profile::Veteran);
     const int cap = player().levelData().level()->maxHeroLevel;
     startWith(cap - 1, 1, R"({"consumable": {"4": 5}})");
     open();
@@ -323,6 +332,7 @@ TEST_F(HeroWindow, APotionRowCountsExperienceAsTheHeroWindowDoesAndSellsNoLevelP
 }
 
 TEST_F(HeroWindow, RaisesASkillAndItsHintFollows) {
+    login(Profile::Veteran);
     open(2);
     const PlayerHeroSkill& skill = *hero(2).skillData().getLevelByTier(2);
     const int level = skill.level;
@@ -366,7 +376,7 @@ TEST_F(HeroWindow, AnUpgradeThatCannotBePaidLeadsToTheRefill) {
         EXPECT_EQ(modelSnapshot(), before);
         expectModelMatchesFreshLogin();
     };
-    arrange([](sandbox::Call& call) { call.player.set("gold", 0); });
+    loginArranged(Profile::Veteran, [](sandbox::Call& call) { call.player.set("gold", 0); });
     expectRefill(true);
 
     arrange([](sandbox::Call& call) {
@@ -378,7 +388,7 @@ TEST_F(HeroWindow, AnUpgradeThatCannotBePaidLeadsToTheRefill) {
 }
 
 TEST_F(HeroWindow, TheSkillsDotGoesWithTheLastPointAndComesBack) {
-    arrange([](sandbox::Call& call) {
+    loginArranged(Profile::Veteran, [](sandbox::Call& call) {
         sandbox::Refillable points(call, "skill_point");
         points.spend(points.value() - 1);
     });
@@ -394,6 +404,7 @@ TEST_F(HeroWindow, TheSkillsDotGoesWithTheLastPointAndComesBack) {
 }
 
 TEST_F(HeroWindow, TheArtifactsDotFollowsTheHeroShown) {
+    login(Profile::Veteran);
     PlayerHeroEntry* raisable = nullptr;
     PlayerHeroEntry* settled = nullptr;
     for (const Ref<PlayerHeroEntry>& each : player().heroes->getList())
@@ -415,6 +426,7 @@ TEST_F(HeroWindow, TheArtifactsDotFollowsTheHeroShown) {
 }
 
 TEST_F(HeroWindow, LookingSilencesAHeroUntilAVisitRaisesIt) {
+    login(Profile::Veteran);
     const auto marked = [this](int id) { return heroMarkers().util.hasHeroNotifyIcon(&hero(id)); };
     ASSERT_TRUE(marked(1) && marked(2));
     open();
@@ -434,6 +446,7 @@ TEST_F(HeroWindow, LookingSilencesAHeroUntilAVisitRaisesIt) {
 }
 
 TEST_F(HeroWindow, ARuneIsMarkedOnlyWhenTheGoldCoversThePointsThatSpillOver) {
+    login(Profile::Veteran);
     // The first level takes 50 points at 10 gold each; two materials of 40 spill 30 into the next, at 12.
     const struct {
         const char* inventory;
@@ -456,6 +469,7 @@ TEST_F(HeroWindow, ARuneIsMarkedOnlyWhenTheGoldCoversThePointsThatSpillOver) {
 }
 
 TEST_F(HeroWindow, ATallScreenSwitchesHeroesByTheStrip) {
+    login(Profile::Veteran);
     open();
     EXPECT_FALSE(isShown("mini_hero"));
     resizeScreen(1024, 768);
@@ -473,8 +487,8 @@ TEST_F(HeroWindow, ATallScreenSwitchesHeroesByTheStrip) {
 }
 
 TEST_F(HeroWindow, TheStripsMarkFollowsASkinThatBecomesAffordable) {
-    login();
-    arrange([](sandbox::Call& call) { call.player.set("inventory", Json::object()).set("gold", 0); });
+    loginArranged(Profile::New,
+                  [](sandbox::Call& call) { call.player.set("inventory", Json::object()).set("gold", 0); });
     resizeScreen(1024, 768);
     open();
     ASSERT_TRUE(isShown("mini_hero#1"));
@@ -485,6 +499,7 @@ TEST_F(HeroWindow, TheStripsMarkFollowsASkinThatBecomesAffordable) {
 }
 
 TEST_F(HeroWindow, TheGearListHoldsEveryColourFromTheFirstAndItsItemsOpenTheirInfo) {
+    login(Profile::Veteran);
     open();
     tap("TAB_STATS");
     const auto& window = dynamic_cast<HeroPopupMediator&>(*topWindow()->popupMediator());
@@ -509,6 +524,7 @@ TEST_F(HeroWindow, TheGearListHoldsEveryColourFromTheFirstAndItsItemsOpenTheirIn
 // The portrait and gear ids are never in the tab list; a window asked for one opens on the skills, keeps the
 // id, and its tabs work as ever.
 TEST_F(HeroWindow, AGearSlotGroupsTheFiguresOfItsStats) {
+    login(Profile::Veteran);
     const auto slots = make<HeroInventoryProxy>(player(), hero());
     make<HeroSlotPopupMediator>(*slots->inventory().back())->open();
     rest();
@@ -517,6 +533,7 @@ TEST_F(HeroWindow, AGearSlotGroupsTheFiguresOfItsStats) {
 }
 
 TEST_F(HeroWindow, ASlotWindowAnswersForItsSlotAndItsEnchantmentOnlyInforms) {
+    login(Profile::Veteran);
     {
         const auto slots = make<HeroInventoryProxy>(player(), hero());
         HeroInventorySlotValueObject& worn = *slots->inventory().back();
@@ -543,6 +560,7 @@ TEST_F(HeroWindow, ASlotWindowAnswersForItsSlotAndItsEnchantmentOnlyInforms) {
 }
 
 TEST_F(HeroWindow, TheWayToTheSkinsLeadsToTheHeroWhoseSkinThePlayerCanRaise) {
+    login(Profile::Veteran);
     // The coins that a hero's skins cost; two heroes of different coins.
     const auto coinOf = [](int id) {
         return DataStorage::skin().getSkinById(id)->levels.front().cost.outputDisplayFirst()->item();
@@ -584,6 +602,7 @@ TEST_F(HeroWindow, TheWayToTheSkinsLeadsToTheHeroWhoseSkinThePlayerCanRaise) {
 }
 
 TEST_F(HeroWindow, AHeroThePlayerLacksIsDescribedAndNoWindowIsClosedForIt) {
+    login(Profile::Veteran);
     open();
     const std::vector<const HeroDescription*> heroes = DataStorage::hero().getPlayableHeroes();
     const auto lacking = std::ranges::find_if(
@@ -598,6 +617,7 @@ TEST_F(HeroWindow, AHeroThePlayerLacksIsDescribedAndNoWindowIsClosedForIt) {
 }
 
 TEST_F(HeroWindow, ATabThatIsNeverOfferedOpensOnTheFirst) {
+    login(Profile::Veteran);
     for (const char* tab : {HeroPopupMediator::TAB_PORTRAIT, HeroPopupMediator::TAB_GEAR}) {
         PopupList::instance().dialog_hero(hero().hero(), tab);
         rest();
@@ -615,6 +635,7 @@ TEST_F(HeroWindow, ATabThatIsNeverOfferedOpensOnTheFirst) {
 }
 
 TEST_F(HeroWindow, SkillTextsFillTheirPlaceholders) {
+    login(Profile::Veteran);
     SkillDescription skill(
         Json::parse(R"({"id": 9001, "hero": 1, "tier": 2, "behavior": {"duration": 1.5, "hits": 3,
         "prime": {"type": "magic", "base": "MP", "K": 0.5, "c": 10, "scale": 2.55}}})"));
@@ -666,6 +687,7 @@ TEST(PotionPlans, WasteLittle) {
 // The hero window's close button stands higher than a frame's corner, under the panels' row, and its ribbon
 // lies over its left page: the panels keep one row left of the button, also after a tab that changes them.
 TEST_F(HeroWindow, TheResourcePanelsKeepOneRowClearOfTheCloseButtonAcrossTabs) {
+    login(Profile::Veteran);
     open();
     const PopupResourceList& list = *GamePopupManager::instance().resourcePanel().panel();
     for (const std::string& tab : as<HeroPopupMediator>(topWindow()->popupMediator())->tabs()) {

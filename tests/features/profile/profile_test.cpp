@@ -26,11 +26,11 @@ namespace {
 
 class PlayerProfile : public ClientTest {
 protected:
-    void SetUp() override { login(Profile::Veteran); }
     UserService& service() { return core().users->service(); }
 };
 
 TEST_F(PlayerProfile, RenamingIsFreeAtFirstAndThenWaitsAndCosts) {
+    login(Profile::Veteran);
     const int gems = player().starmoney();
     const auto second = service().setName("Second");
     EXPECT_EQ(service().setName("Too soon"), nullptr);
@@ -81,6 +81,7 @@ TEST_F(RenameWindow, SaysWhenTheCooldownLetsTheNextRenameThrough) {
 }
 
 TEST_F(PlayerProfile, ASoftErrorLetsThePlayerTryAnotherName) {
+    login(Profile::Veteran);
     server().registry().on("setName",
                            [](sandbox::Call&) { return sandbox::softError("Taken", "That name is taken."); });
 
@@ -92,12 +93,14 @@ TEST_F(PlayerProfile, ASoftErrorLetsThePlayerTryAnotherName) {
 }
 
 TEST_F(PlayerProfile, TheSandboxRefusesANameTheRenameWindowWouldNotSend) {
+    login(Profile::Veteran);
     for (const char* name : {"ab", "Seventeen letters", "Storm!warden", "Storm<b>", "Ström", "   "})
         EXPECT_EQ(refusal("setName", Json::object({{"name", name}})), "InvalidArgument") << name;
     EXPECT_EQ(refusal("setName", Json::object({{"name", "Storm_warden-2"}})), "");
 }
 
 TEST_F(PlayerProfile, BlanksAloneOrAroundANameAreRefusedWithTheirOwnReasons) {
+    login(Profile::Veteran);
     const auto window = make<PlayerNicknameChangePopupMediator>();
     window->action_checkInput("     ");
     EXPECT_FALSE(window->isValidInput());
@@ -116,6 +119,7 @@ TEST_F(PlayerProfile, BlanksAloneOrAroundANameAreRefusedWithTheirOwnReasons) {
 // Everyone sees a player named by a text's key as that text, as they see the game's own senders: the name of
 // the game's council, or a page of the terms in colours, on a chat line.
 TEST_F(PlayerProfile, ANameThatIsATextsKeyBelongsToTheGame) {
+    login(Profile::Veteran);
     const auto window = make<PlayerNicknameChangePopupMediator>();
     for (const auto& [name, reserved] : std::vector<std::pair<std::string, bool>>{{"UI_COMMON_OK", true},
                                                                                   {"UI_GDPR_TEXT2", true},
@@ -132,7 +136,7 @@ TEST_F(PlayerProfile, ANameThatIsATextsKeyBelongsToTheGame) {
 }
 
 TEST_F(PlayerProfile, ARenameToTheNameThePlayerHasIsRefusedAndCostsNothing) {
-    arrange([](sandbox::Call& call) { call.player.set("renames", 5); });
+    loginArranged(Profile::Veteran, [](sandbox::Call& call) { call.player.set("renames", 5); });
     const int gems = player().starmoney();
     const auto window = make<PlayerNicknameChangePopupMediator>();
     window->action_checkInput(player().nickname());
@@ -201,6 +205,7 @@ TEST_F(NamesInAnyScript, APlatformNameLosesEveryBlankAtItsEnds) {
 }
 
 TEST_F(PlayerProfile, AvatarAndBorderAreChosenAmongTheOwnedOnes) {
+    login(Profile::Veteran);
     const auto hasBorder = [&](int id) {
         return player().borderData->isAvailable(*DataStorage::border().getById(id));
     };
@@ -218,6 +223,7 @@ TEST_F(PlayerProfile, AvatarAndBorderAreChosenAmongTheOwnedOnes) {
 
 // The choice of looks shows each border with its own level plate, whichever border the player wears.
 TEST_F(PlayerProfile, ABorderTriedOnShowsItsOwnLevelPlate) {
+    login(Profile::Veteran);
     complete(service().setBorder(1));
     for (const BorderDescription* border : DataStorage::border().getItems()) {
         const Ref<PlayerPortraitClip> portrait = PlayerPortraitClip::create();
@@ -230,6 +236,7 @@ TEST_F(PlayerProfile, ABorderTriedOnShowsItsOwnLevelPlate) {
 
 // The veteran has come past every team level that brings an avatar, so every such avatar is his.
 TEST_F(PlayerProfile, TheVeteranOwnsTheAvatarsOfTheLevelsBelowHis) {
+    login(Profile::Veteran);
     int levelled = 0;
     for (const PlayerAvatarDescription* avatar : DataStorage::playerAvatar().getVisibleList()) {
         const int level = avatar->unlockCondition["amount"].asInt();
@@ -243,6 +250,7 @@ TEST_F(PlayerProfile, TheVeteranOwnsTheAvatarsOfTheLevelsBelowHis) {
 }
 
 TEST_F(PlayerProfile, ANewTimeZoneLogsInAgain) {
+    login(Profile::Veteran);
     complete(service().setTimeZone(-5));
 
     EXPECT_EQ(player().timeZone(), -5);
@@ -360,7 +368,7 @@ INSTANTIATE_TEST_SUITE_P(EastAndWest, HalfHourZone,
 
 // Another user is told as anybody may see him, and an id that the server does not know is left out.
 TEST_F(PlayerProfile, OtherUsersAreToldByIdWithoutTheirOwnAffairs) {
-    arrange([](sandbox::Call& call) {
+    loginArranged(Profile::Veteran, [](sandbox::Call& call) {
         call.document("user", "931001")
             .set("id", "931001")
             .set("name", "Wrenfield")

@@ -40,8 +40,6 @@ constexpr int SHARD = 6; // worth 40 points
 
 class Forge : public GameTest {
 protected:
-    void SetUp() override { login(Profile::Veteran); }
-
     PlayerHeroEntry& hero() const { return *player().heroes->getById(1); }
     int points(int slot) const { return hero().runes().getRuneEnchantment(slot); }
     int owned(int material) const {
@@ -58,6 +56,7 @@ protected:
 };
 
 TEST_F(Forge, TheRuneTablesAnswerByPositionAndByThreshold) {
+    login(Profile::Veteran);
     Json types = Json::array();
     for (const char* stat : {"health", "armor", "magicPower", "physicalAttack", "dodge"})
         types.push(Json::object({{"id", 99}, {"stat", stat}}));
@@ -85,6 +84,7 @@ TEST_F(Forge, TheRuneTablesAnswerByPositionAndByThreshold) {
 }
 
 TEST_F(Forge, ARuneIsEnchantedWithMaterialsAndWithGems) {
+    login(Profile::Veteran);
     const int power = hero().getPower();
     const int gold = player().gold();
     tap("btn_heroes");
@@ -130,6 +130,7 @@ TEST_F(Forge, ARuneIsEnchantedWithMaterialsAndWithGems) {
 // screen: the chosen stone is handed in once, where it was handed in and paid twice, and the gems' level is
 // bought once, where the second named a stale price and its refusal failed both.
 TEST_F(Forge, AnEnchantTappedTwiceInOneFrameIsSentOnce) {
+    login(Profile::Veteran);
     openForge();
     tap("rune$1");
     tap(concat("material_", DUST, "/icon"));
@@ -152,6 +153,7 @@ TEST_F(Forge, AnEnchantTappedTwiceInOneFrameIsSentOnce) {
 // A member's first rune enchant of each day counts for his clan, and the client hears of it from the server;
 // the turn of the day brings back the enchant still to count.
 TEST_F(Forge, TheFirstRuneEnchantOfEachDayCountsForTheClan) {
+    login(Profile::Veteran);
     const IntProperty& activity = player().clan->clan()->activityPoints;
     const BooleanProperty& available = player().clan->clan()->stat.activityForRuneAvailable;
     int perDay = 0;
@@ -181,6 +183,7 @@ TEST_F(Forge, TheFirstRuneEnchantOfEachDayCountsForTheClan) {
 // The forge sends a stone at least. None of any stone raised nothing and paid nothing, yet it was taken, and
 // a rune's counted as the day's enchant for the clan.
 TEST_F(Forge, AnEnchantOfNoStonesIsRefused) {
+    login(Profile::Veteran);
     const Json none = Json::object({{"consumable", Json::object({{std::to_string(DUST), 0}})}});
     EXPECT_EQ(refusal("heroEnchantRune", Json::object({{"heroId", 1}, {"tier", 1}, {"items", none}})),
               "InvalidArgument");
@@ -189,6 +192,7 @@ TEST_F(Forge, AnEnchantOfNoStonesIsRefused) {
 }
 
 TEST_F(Forge, APriceThatCannotBePaidWarns) {
+    login(Profile::Veteran);
     const auto warns = [](const char* price) {
         return bound<ClipLabel>(price).textColor() == VelmoraAssetFontColors::TOO_DEAR;
     };
@@ -208,6 +212,7 @@ TEST_F(Forge, APriceThatCannotBePaidWarns) {
 }
 
 TEST_F(Forge, HoveringOverTheGemButtonPreviewsItsLevelAndALockedSlotOffersNothing) {
+    login(Profile::Veteran);
     openForge();
     tap(concat("material_", DUST, "/icon"));
     const std::string withMaterials = text("tf_level_label");
@@ -225,6 +230,7 @@ TEST_F(Forge, HoveringOverTheGemButtonPreviewsItsLevelAndALockedSlotOffersNothin
 }
 
 TEST_F(Forge, TheSymbolsStatLineShowsItsGainWhole) {
+    login(Profile::Veteran);
     openForge();
     const auto whole = [] {
         const auto& stat = bound<Label>("tf_stat");
@@ -242,6 +248,7 @@ TEST_F(Forge, TheSymbolsStatLineShowsItsGainWhole) {
 }
 
 TEST_F(Forge, TheEnchantPreviewStopsAtTheHerosCapAndPricesByTheTable) {
+    login(Profile::Veteran);
     // Thresholds 0, 50, 150, 300 and hero levels 0, 12, 14, 17 for the rune levels 0 to 3.
     const int top = DataStorage::rune().getLevel(DataStorage::rune().maxLevel())->enchantValue;
     arrange([top](sandbox::Call& call) {
@@ -277,7 +284,7 @@ TEST_F(Forge, TheEnchantPreviewStopsAtTheHerosCapAndPricesByTheTable) {
 // full, but gains nothing.
 TEST_F(Forge, TheBarCountsOnlyTheLevelsThatThePickGains) {
     // Rune level 2 is the cap of a hero of level 15; slot 0 stands at it, slot 1 at level 1.
-    arrange([](sandbox::Call& call) {
+    loginArranged(Profile::Veteran, [](sandbox::Call& call) {
         call.player.objectAt("heroes").set(
             1, sandbox::makeUnit(call, 1, 15, 3, 5).set("runes", Json::array({150, 80})));
     });
@@ -296,6 +303,7 @@ TEST_F(Forge, TheBarCountsOnlyTheLevelsThatThePickGains) {
 }
 
 TEST_F(Forge, AGiftIsRaisedAndReset) {
+    login(Profile::Veteran);
     const int power = hero().getPower();
     const int before = sparks();
     tap("btn_heroes");
@@ -338,6 +346,7 @@ TEST_F(Forge, AGiftIsRaisedAndReset) {
 // Two taps in one frame on the gift raise it one level, where they raised two and the model paid the first
 // level's cost twice, less than the sandbox took.
 TEST_F(Forge, AGiftTappedTwiceInOneFrameIsRaisedOnce) {
+    login(Profile::Veteran);
     openForge("tab_elements");
     tapTwiceInOneFrame("btn_action");
     EXPECT_EQ(network().calls("heroTitanGiftLevelUp").size(), 1u);
@@ -346,6 +355,7 @@ TEST_F(Forge, AGiftTappedTwiceInOneFrameIsRaisedOnce) {
 }
 
 TEST_F(Forge, AGiftShortOfSparksSaysWhereTheyComeFrom) {
+    login(Profile::Veteran);
     arrange([](sandbox::Call& call) {
         sandbox::setOwned(call, "consumable", DataStorage::consumable().getTitanSparkDesc()->id, 10);
     });
@@ -360,6 +370,7 @@ TEST_F(Forge, AGiftShortOfSparksSaysWhereTheyComeFrom) {
 }
 
 TEST_F(Forge, TheHeroWindowsGiftPageFollowsARaiseInTheForge) {
+    login(Profile::Veteran);
     tap("btn_heroes");
     tap("hero_1/bg_button");
     tap("TAB_ELEMENTS");
@@ -377,6 +388,7 @@ TEST_F(Forge, TheHeroWindowsGiftPageFollowsARaiseInTheForge) {
 }
 
 TEST_F(Forge, TheHeroWindowsGiftCircleOutlastsTheForge) {
+    login(Profile::Veteran);
     tap("btn_heroes");
     tap("hero_1/bg_button");
     tap("TAB_ELEMENTS");
@@ -389,6 +401,7 @@ TEST_F(Forge, TheHeroWindowsGiftCircleOutlastsTheForge) {
 }
 
 TEST_F(Forge, BothPagesShowTheHeroPickedOnEither) {
+    login(Profile::Veteran);
     openForge();
     const std::string first = text("tf_power_value");
     tap("rightArrow");
@@ -400,6 +413,7 @@ TEST_F(Forge, BothPagesShowTheHeroPickedOnEither) {
 // Where the screen is tall enough for the strip of heroes, it stands in the middle of the window on both
 // pages, rather than of the page, which the side tabs push to the right.
 TEST_F(Forge, TheStripOfHeroesStandsInTheMiddleOfTheWindow) {
+    login(Profile::Veteran);
     resizeScreen(1136, 852);
     openForge();
     for (const char* page : {"Runes", "Elements"}) {
@@ -417,6 +431,7 @@ TEST_F(Forge, TheStripOfHeroesStandsInTheMiddleOfTheWindow) {
 // when it opens at that size: made tall, the strip shows in place of the arrows; made wide again, the window
 // that it lengthens would run off the screen's top and foot, and the arrows come back.
 TEST_F(Forge, AResizeShowsOrHidesTheStripOfHeroes) {
+    login(Profile::Veteran);
     openForge();
     for (const auto [width, height, strip] : {std::tuple{800, 1200, true}, std::tuple{2560, 1080, false},
                                               std::tuple{1136, 852, true}, std::tuple{1366, 768, false}}) {
@@ -437,7 +452,7 @@ TEST_F(Forge, AResizeShowsOrHidesTheStripOfHeroes) {
 // Both pages stand the hero up in the skin that he wears, as his own window does, and never in another.
 TEST_F(Forge, BothPagesShowTheHeroInTheSkinThatHeWears) {
     constexpr int ROYAL = 1001;
-    arrange([](sandbox::Call& call) {
+    loginArranged(Profile::Veteran, [](sandbox::Call& call) {
         Json aldric = call.player["heroes"][1];
         aldric.objectAt("skins").set(ROYAL, 1);
         aldric.set("currentSkin", ROYAL);
@@ -457,6 +472,7 @@ TEST_F(Forge, BothPagesShowTheHeroInTheSkinThatHeWears) {
 // Each page of the list says what a hero is picked for, marks none of them, and is the tutorial's node of
 // its own.
 TEST_F(Forge, TheHeroListSaysWhatAPickIsForAndMarksNoHero) {
+    login(Profile::Veteran);
     PopupList::instance().dialog_hero_rune_list();
     ASSERT_EQ(topWindowName(), "heroes_rune");
     ASSERT_TRUE(isShown("hero_1"));
@@ -471,6 +487,7 @@ TEST_F(Forge, TheHeroListSaysWhatAPickIsForAndMarksNoHero) {
 }
 
 TEST_F(Forge, TheHerosRunePageSaysWhyRunesAreClosed) {
+    login(Profile::Veteran);
     struct Case {
         const char* change;
         std::string_view label;
@@ -501,6 +518,7 @@ TEST_F(Forge, TheHerosRunePageSaysWhyRunesAreClosed) {
 // Each slot of the hero's rune page hints at what it gives, and the way to the forge glows while one of the
 // hero's runes can be raised; without a clan the forge is out of reach, and nothing glows.
 TEST_F(Forge, TheHerosRunePageHintsAtEachSlotAndGlowsWhileARuneCanBeRaised) {
+    login(Profile::Veteran);
     ASSERT_TRUE(hero().runes().canUpgradeAny(hero().levelNumber(), hero().color()->color->id));
     for (const bool inClan : {true, false}) {
         if (!inClan)

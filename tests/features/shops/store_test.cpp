@@ -31,9 +31,7 @@ namespace {
 class Store : public GameTest {
 protected:
     void openStore(Profile profile = Profile::Veteran, const sandbox::Registry::Hook& change = {}) {
-        login(profile);
-        if (change)
-            arrange(change);
+        change ? loginArranged(profile, change) : login(profile);
         settle();
         tap("button_shop");
     }
@@ -136,13 +134,16 @@ TEST_F(Store, ARobbersShopSlotShortOfChipsSaysTheRobbersBringThem) {
 
 TEST_F(Store, APriceThatThePlayerCannotPayTakesTheWarningColourAndLosesItWhenHeCan) {
     int price = 0;
-    openStore(Profile::Veteran, [&price](sandbox::Call& call) {
+    // The shop draws its goods at the first login, so the change comes after it.
+    login(Profile::Veteran);
+    arrange([&price](sandbox::Call& call) {
         // Just enough gold for the first gold slot, and no gems.
         for (const Json& slot : call.player["shops"]["1"]["slots"].items())
             if (const int gold = slot["cost"]["gold"].asInt(); gold > 0 && !price)
                 price = gold;
         call.player.set("gold", price).set("starMoney", 0);
     });
+    tap("button_shop");
     // Held from the start: a bought tile hides its price, and the names of the later ones move up.
     std::vector<const ClipLabel*> prices;
     for (int tile = 0; tile < 8; ++tile)

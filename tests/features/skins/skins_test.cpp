@@ -21,8 +21,6 @@ constexpr int THEMED = 1001;
 
 class Skins : public GameTest {
 protected:
-    void SetUp() override { login(Profile::Veteran); }
-
     PlayerHeroEntry& hero() const { return *player().heroes->getById(1); }
     int level(int skinId) const { return hero().skinData().getSkinLevelByID(skinId); }
     void openUnlockWindow() { openPopup<SkinUnlockPopup>({}, hero(), DataStorage::skin().getById(THEMED)); }
@@ -33,6 +31,7 @@ protected:
 };
 
 TEST_F(Skins, ASkinIsUnlockedRaisedAndWorn) {
+    login(Profile::Veteran);
     const int power = hero().getPower();
     tap("btn_heroes");
     tap("hero_1/bg_button");
@@ -58,7 +57,9 @@ TEST_F(Skins, ASkinIsUnlockedRaisedAndWorn) {
 
 TEST_F(Skins, ABoughtSkinIsPutOnAndPresented) {
     // The skin-shop price is in the coins of the hero's stat, which the skin gives some of back.
-    arrange([](sandbox::Call& call) { call.player["inventory"].set("coin", Json::object({{"15", 1200}})); });
+    loginArranged(Profile::Veteran, [](sandbox::Call& call) {
+        call.player["inventory"].set("coin", Json::object({{"15", 1200}}));
+    });
     openUnlockWindow();
     EXPECT_FALSE(warnsOfUnlockPrice());
     tap("btn_unclock_3");
@@ -78,7 +79,9 @@ TEST_F(Skins, ABoughtSkinIsPutOnAndPresented) {
 // the coins for two, the skin is bought once, where the second was refused onto the error screen and the
 // purchase was left remembered as begun.
 TEST_F(Skins, ABuyTappedTwiceInOneFrameIsSentOnce) {
-    arrange([](sandbox::Call& call) { call.player["inventory"].set("coin", Json::object({{"15", 3000}})); });
+    loginArranged(Profile::Veteran, [](sandbox::Call& call) {
+        call.player["inventory"].set("coin", Json::object({{"15", 3000}}));
+    });
     openUnlockWindow();
     rest();
     tapTwiceInOneFrame("btn_unclock_3");
@@ -89,7 +92,8 @@ TEST_F(Skins, ABuyTappedTwiceInOneFrameIsSentOnce) {
 }
 
 TEST_F(Skins, TheUnlockWindowWarnsAndStaysForAPlayerWhoCannotPay) {
-    arrange([](sandbox::Call& call) { call.player["inventory"].set("coin", Json::object()); });
+    loginArranged(Profile::Veteran,
+                  [](sandbox::Call& call) { call.player["inventory"].set("coin", Json::object()); });
     openUnlockWindow();
     EXPECT_TRUE(warnsOfUnlockPrice());
     tap("btn_unclock_1");
@@ -102,6 +106,7 @@ TEST_F(Skins, TheUnlockWindowWarnsAndStaysForAPlayerWhoCannotPay) {
 }
 
 TEST_F(Skins, TheCoinWindowLeadsBackToTheRememberedSkin) {
+    login(Profile::Veteran);
     const RewardData coins(Json::parse(R"({"coin": {"15": 1000}})"));
     for (int remembered : {0, THEMED}) {
         player().settings->skinShopSavedSkin->setValue(remembered);
@@ -113,6 +118,7 @@ TEST_F(Skins, TheCoinWindowLeadsBackToTheRememberedSkin) {
 
 // The coin window has one clip of four slots: a larger reward fills them in its own order and shows no more.
 TEST_F(Skins, TheCoinWindowShowsAsMuchOfARewardAsItHasSlotsInTheRewardsOrder) {
+    login(Profile::Veteran);
     const RewardData reward(Json::parse(
         R"({"coin": {"15": 1000}, "gold": 5000, "starmoney": 50, "stamina": 20, "experience": 30})"));
     openPopup<SkinCoinPresentationPopup>({}, reward);
@@ -125,6 +131,7 @@ TEST_F(Skins, TheCoinWindowShowsAsMuchOfARewardAsItHasSlotsInTheRewardsOrder) {
 }
 
 TEST_F(Skins, TheInfoWindowPresentsTheOwnedLevelOrWhatTheFragmentsWillGive) {
+    login(Profile::Veteran);
     player().inventory->getFragmentCollection().addItem(DataStorage::skin().getById(1006), 25);
     for (auto [skinId, level] : {std::pair{1, 5}, {THEMED, 1}, {6, 1}, {1006, 20}})
         EXPECT_EQ(make<SkinInfoPopUpMediator>(skinId)->skinLevel(), level) << skinId;

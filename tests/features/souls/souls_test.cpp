@@ -27,8 +27,6 @@ constexpr int TITAN = 4000;
 
 class Souls : public GameTest {
 protected:
-    void SetUp() override { login(Profile::Veteran); }
-
     int coins() const { return player().inventory->getItemCount(DataStorage::coin().getByIdent("soul")); }
     int stones(int heroId) const {
         return player().inventory->getFragmentCount(DataStorage::hero().getById(heroId));
@@ -38,7 +36,7 @@ protected:
 
 TEST_F(Souls, TheStonesOfHeroesWithAllTheirStarsAreSold) {
     // The inventory then lists no other hero before the one whose stones are spare.
-    arrange([](sandbox::Call& call) {
+    loginArranged(Profile::Veteran, [](sandbox::Call& call) {
         call.player["inventory"].set("fragmentHero", Json::parse(R"({"52": 3, "53": 7, "55": 40})"));
         call.player["inventory"].remove("fragmentTitan");
     });
@@ -59,6 +57,7 @@ TEST_F(Souls, TheStonesOfHeroesWithAllTheirStarsAreSold) {
 
 // The shop's soul tab offers the sale above it, which counts the player's soul coins as the tab does.
 TEST_F(Souls, TheSoulTabsSaleCountsTheSoulCoins) {
+    login(Profile::Veteran);
     gameNavigator().navigateToShop(std::string(ShopType::MERCHANT));
     waitUntil([] { return topWindowName() == "store" && showsText("Soul Shop"); });
     tapText("Soul Shop");
@@ -72,7 +71,7 @@ TEST_F(Souls, TheSoulTabsSaleCountsTheSoulCoins) {
 // The titans' soul shop offers the stones of the titans with all their stars, as the soul shop offers the
 // heroes'; the sale leaves the heroes' stones alone.
 TEST_F(Souls, TheTitansSoulShopSellsTheStonesOfTitansWithAllTheirStars) {
-    arrange([](sandbox::Call& call) {
+    loginArranged(Profile::Veteran, [](sandbox::Call& call) {
         call.player["titans"][TITAN].set("star", 6);
         call.player["inventory"].set("fragmentTitan", Json::parse(R"({"4000": 4})"));
     });
@@ -93,6 +92,7 @@ TEST_F(Souls, TheTitansSoulShopSellsTheStonesOfTitansWithAllTheirStars) {
 
 // The veteran has a titan with all his stars from the start, so that both soul shops have something to buy.
 TEST_F(Souls, TheVeteransCrownedTitanHasStonesToSpare) {
+    login(Profile::Veteran);
     const auto* titan = DataStorage::titan().getTitanById(4003);
     const int spare = player().inventory->getFragmentCount(titan);
     ASSERT_GT(spare, 0);
@@ -107,7 +107,7 @@ TEST_F(Souls, TheVeteransCrownedTitanHasStonesToSpare) {
 }
 
 TEST_F(Souls, TheInventoryOffersTheSaleOfATitansSpareStones) {
-    arrange([](sandbox::Call& call) {
+    loginArranged(Profile::Veteran, [](sandbox::Call& call) {
         call.player["titans"][TITAN].set("star", 6);
         call.player["inventory"].set("fragmentTitan", Json::parse(R"({"4000": 4})"));
         call.player["inventory"].remove("fragmentHero");
@@ -120,6 +120,7 @@ TEST_F(Souls, TheInventoryOffersTheSaleOfATitansSpareStones) {
 }
 
 TEST_F(Souls, ALackOfSoulCoinsOffersTheSaleWhichFollowsTheInventory) {
+    login(Profile::Veteran);
     core().resources->checkCost(ResourceListData(Json::parse(R"({"coin": {"6": 999999}})")));
     rest();
     EXPECT_TRUE(showsText("You need more Soul Coins"));
@@ -131,7 +132,7 @@ TEST_F(Souls, ALackOfSoulCoinsOffersTheSaleWhichFollowsTheInventory) {
 // Stones near the largest amount add up past it: the exchange would pay more coins than a stock holds, and is
 // refused whole, as such a gift is, rather than wrapping round to pay for a few.
 TEST_F(Souls, StonesWorthMoreThanTheLargestAmountAreRefusedWithNothingTaken) {
-    arrange([](sandbox::Call& call) {
+    loginArranged(Profile::Veteran, [](sandbox::Call& call) {
         call.player["inventory"].set("fragmentHero",
                                      Json::object({{"52", INT_MAX}, {"53", INT_MAX}, {"61", 3}}));
     });
@@ -153,7 +154,7 @@ TEST_F(Souls, StonesWorthMoreThanTheLargestAmountAreRefusedWithNothingTaken) {
 }
 
 TEST_F(Souls, OneExchangeOfEachKindIsUnderWayAndAFailedOneIsForgotten) {
-    arrange([](sandbox::Call& call) {
+    loginArranged(Profile::Veteran, [](sandbox::Call& call) {
         call.player["titans"][4000].set("star", 6);
         sandbox::grant(call, sandbox::resource("fragmentTitan", 4000, 4));
     });

@@ -86,12 +86,16 @@ TEST(TutorialData, ANodeMadeAtRunTimeIsItsOwnAndTakesItsName) {
 /// A client whose player has the chain "probe" (id 9) open.
 class TutorialChains : public GameTest {
 protected:
-    void openChain(const std::string& tasks, int progress = 0) {
+    /// Logs in as a new player at that step of the chain, with any other change made too.
+    void openChain(const std::string& tasks, int progress = 0, const sandbox::Registry::Hook& also = {}) {
         Json section = chainOf({});
         section.set("task", Json::parse(tasks));
         server().content().addSplit(Json::object({{"tutorial", section}}));
-        login();
-        arrange([progress](sandbox::Call& call) { call.player.objectAt("tutorial").set(9, progress); });
+        loginArranged(Profile::New, [progress, also](sandbox::Call& call) {
+            call.player.objectAt("tutorial").set(9, progress);
+            if (also)
+                also(call);
+        });
     }
     static bool probeComplete() { return Tutorial::taskManager().checkChainComplete("probe"); }
 };
@@ -186,15 +190,15 @@ TEST_F(TutorialChains, ChildrenRunBesideTheirParentOnlyInAdjacentRows) {
 // A longer mission than the tour's first, so that an ultimate is ready before its end.
 TEST_F(TutorialChains, AtTheUltimateStepOnlyAPortraitReactsAndItsTapPlaysOn) {
     BattleGuiMediator::enableTestSpeedUp().setValue(true);
-    loginArranged(Profile::New, [](sandbox::Call& call) {
-        for (int id = 1; id <= 3; ++id)
-            call.player.objectAt("missions").set(id, Json::object({{"id", id}, {"stars", 3}}));
-    });
     openChain(R"([{"id": 901, "chainId": 9, "name": "dialogClosed", "params": ["rewardMission"]},
                   {"id": 902, "chainId": 9, "parent": 901, "name": "startMissionAtOnce", "params": [4],
                    "startCondition": {"event": "start", "param": ""}},
                   {"id": 903, "chainId": 9, "parent": 901, "name": "ultManual", "view": {"id": 7},
-                   "startCondition": {"event": "ultAvailable", "param": ""}}])");
+                   "startCondition": {"event": "ultAvailable", "param": ""}}])",
+              0, [](sandbox::Call& call) {
+                  for (int id = 1; id <= 3; ++id)
+                      call.player.objectAt("missions").set(id, Json::object({{"id", id}, {"stars", 3}}));
+              });
     waitUntil(isBattleShown);
     waitUntil([] { return Tutorial::inputIsBlocked(); }, 300000);
     BattleController& controller = *BattleScreen::instance().thread()->controller();

@@ -79,10 +79,11 @@ protected:
         return nullptr;
     }
     /// The first chain as if the player had come that far; the other two as the sandbox opens them.
-    void resumeAt(int progress, Profile profile = Profile::New) {
-        login(profile);
-        arrange([progress](sandbox::Call& call) { call.player.objectAt("tutorial").set(1, progress); });
+    static sandbox::Registry::Hook atStep(int progress) {
+        return [progress](sandbox::Call& call) { call.player.objectAt("tutorial").set(1, progress); };
     }
+    /// Logs in at that step of the first chain.
+    void resumeAt(int progress, Profile profile = Profile::New) { loginArranged(profile, atStep(progress)); }
     /// A raid of the first mission that brings the team level at which a mechanic opens, a point of
     /// experience short of which the player stands, with the chains at the progress given. It ends as the
     /// level's window is closed, and gives that level.
@@ -552,7 +553,7 @@ TEST_F(Tour, TheBattlePauseAndTheMapsHeroBubblesWaitForTheirStepsToPass) {
     EXPECT_TRUE(Tutorial::flags().hideBattlePauseButton());
     EXPECT_FALSE(Tutorial::flags().showWorldMapHeroesIcons());
     EXPECT_FALSE(Tutorial::flags().returnToMap());
-    resumeAt(4);
+    arrange(atStep(4));
     EXPECT_FALSE(Tutorial::flags().hideBattlePauseButton());
     EXPECT_TRUE(Tutorial::flags().showWorldMapHeroesIcons());
     EXPECT_FALSE(Tutorial::flags().mainTutorialCompleted());
