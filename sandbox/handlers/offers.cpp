@@ -1,5 +1,6 @@
 #include "sandbox/offers.h"
 #include "sandbox/economy.h"
+#include "sandbox/quests.h"
 #include "sandbox/raids.h"
 #include "sandbox/registry.h"
 #include "sandbox/requirements.h"
@@ -152,6 +153,21 @@ int64_t endAfterRaidStage(const Call& call, const Json& offer, int64_t end) {
     return end < start ? stop : end;
 }
 
+/// An offer that leads to a quest event (its client data's "specialQuestEvent_type", as the festival's button
+/// leads to the fair) runs only while the event does: from the event's first opening in its run to the
+/// event's close, or its run's end if that comes first. Its run follows the player and the event the week, so
+/// its button would otherwise stand for days over an event that has closed, and open the events window on
+/// another.
+Run duringItsEvent(const Call& call, Run run) {
+    const Json event = run.offer["clientData"]["specialQuestEvent_type"];
+    if (!event.hasValue())
+        return run;
+    const auto [start, end] = questEventWindow(call, event.asInt(), run.start);
+    run.start = std::max(run.start, start);
+    run.end = std::max(run.start, std::min(run.end, end));
+    return run;
+}
+
 /// The rows of the schedules. A row that names an offer as "unlockedBy" starts when the player buys that
 /// offer's product, and "to" counts from then. An offer that a code started runs from then for as long as its
 /// row lasts, for any player, and then by its row again. A row with a "requirement" waits until the player
@@ -182,7 +198,8 @@ std::vector<Run> workOutSchedule(const Call& call) {
                 const Run first{offer, from + row["from"].asInt64(),
                                 endAfterRaidStage(call, offer, from + row["to"].asInt64()), held};
                 // An offer that a code started runs once.
-                runs.push_back(rolledOn(call, first, granted == 0 ? row["every"].asInt64() : 0));
+                runs.push_back(
+                    duringItsEvent(call, rolledOn(call, first, granted == 0 ? row["every"].asInt64() : 0)));
             }
         }
     }

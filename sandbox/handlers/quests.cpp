@@ -1,3 +1,4 @@
+#include "sandbox/quests.h"
 #include "base/collections.h"
 #include "sandbox/adventure.h"
 #include "sandbox/billing.h"
@@ -352,6 +353,14 @@ void collectTheVeteransPastQuests(Call& call, Profile profile) {
 }
 
 } // namespace
+
+std::pair<int64_t, int64_t> questEventWindow(const Call& call, int eventId, int64_t time) {
+    const Json window = eventType(call, Json(eventId))["requirement"]["time"]["value"];
+    const int64_t turn = time / WEEK * WEEK;
+    const int64_t start = turn + window[0].asUint();
+    const int64_t end = turn + std::min<int64_t>(window[1].asUint(), WEEK);
+    return time < end ? std::pair{start, end} : std::pair{start + WEEK, end + WEEK};
+}
 
 void registerQuests(Registry& registry) {
     registry.profile([](Call& call, Profile profile) {

@@ -3,6 +3,8 @@
 #include "features/campaign/model/mission_commands.h"
 #include "features/campaign/model/mission_description.h"
 #include "features/offers/ui/side_bar.h"
+#include "features/quests/model/player_quests.h"
+#include "features/quests/model/quest_description.h"
 #include "features/quests/ui/special_quest_event_popup.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
@@ -16,6 +18,7 @@
 #include "game/ui/popups/popup_manager.h"
 #include "game/ui/text/clip_label.h"
 #include "support/client/player_driver.h"
+#include "support/client/time_skips.h"
 
 #include <cmath>
 #include <set>
@@ -187,6 +190,25 @@ TEST_F(OfferSideBarTest, TheFestivalOpensTheEventWindowOnItsEvent) {
     auto* events = dynamic_cast<SpecialQuestEventPopupMediator*>(topWindow()->popupMediator());
     ASSERT_TRUE(events);
     EXPECT_EQ(events->selectQuest(), 2);
+}
+
+// The fair runs from Friday to Monday noon: met on a Monday evening, the festival's button waits for it, and
+// does not stand over the closed fair to open the events window on the daily bonus.
+TEST_F(OfferSideBarTest, TheFestivalsButtonStandsOnlyWhileItsFairRuns) {
+    skipTo(int64_t{1800295200} * 1000); // 2027-01-18 18:00 UTC, a Monday
+    loginWithEveryOffer();
+    GamePopupManager::closeAll();
+    ASSERT_FALSE(player().questData->hasEvent(2));
+    EXPECT_FALSE(player().specialOffer->getSpecialOfferById(107));
+
+    const auto opens = DataStorage::specialQuestEvent().eventTypes().at(2).nextChangeAfter(serverNow());
+    ASSERT_TRUE(opens);
+    skipToServerTime(static_cast<double>(*opens) + 31);
+    settle();
+    ASSERT_TRUE(player().questData->hasEvent(2));
+    tapOnSideBar("offer_107");
+    ASSERT_EQ(topWindowName(), "special_quest");
+    EXPECT_TRUE(isShown("event_quest_2"));
 }
 
 TEST_F(OfferSideBarTest, AnOffersButtonLeavesWithTheOffer) {
