@@ -25,6 +25,8 @@ void startOffer(Call& call, int offerId);
 bool offerProductOnSale(const Call& call, int productId);
 /// Whether an offer of the type runs for the player now.
 bool offerTypeRunning(const Call& call, std::string_view type);
+/// When the first running offer of the type began, or 0 while none runs.
+int64_t offerTypeStart(const Call& call, std::string_view type);
 /// When the last running offer of the type ends, or 0 while none runs.
 int64_t offerTypeEnd(const Call& call, std::string_view type);
 

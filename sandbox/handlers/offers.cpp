@@ -550,6 +550,11 @@ bool offerTypeRunning(const Call& call, std::string_view type) {
     return !runningOffers(call, type).empty();
 }
 
+int64_t offerTypeStart(const Call& call, std::string_view type) {
+    const std::vector<Run> runs = runningOffers(call, type);
+    return runs.empty() ? 0 : std::ranges::min(runs, {}, &Run::start).start;
+}
+
 int64_t offerTypeEnd(const Call& call, std::string_view type) {
     int64_t end = 0;
     for (const Run& run : runningOffers(call, type))

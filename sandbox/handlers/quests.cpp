@@ -15,8 +15,8 @@
 #include <set>
 
 // A player's "quests" holds the records of the quests that they have, and "questsDone" marks the collected
-// ones, both by quest id. After every call the quests catch up with the player, and what has changed goes out
-// with the answer.
+// ones, both by quest id; "questEventRuns" says which run of each event they are of. After every call the
+// quests catch up with the player, and what has changed goes out with the answer.
 
 namespace velmora::sandbox {
 
@@ -170,6 +170,14 @@ bool isRunning(const Call& call, const Json& eventId) {
            second < window[1].asUint() && call.now < eventEnd(call, type);
 }
 
+/// When the event's present run began: this week's window, or for one of a season its offer's run, which may
+/// outlast a week.
+int64_t runStart(const Call& call, const Json& type) {
+    if (type.has("offerType"))
+        return offerTypeStart(call, type["offerType"].asString());
+    return call.now / WEEK * WEEK + type["requirement"]["time"]["value"][0].asUint();
+}
+
 /// The descriptions of the quests that the player should have now.
 std::vector<Json> questsDue(const Call& call) {
     // A quest of the day, once given, stays until the day renews, though its start condition lapse: the
@@ -260,6 +268,37 @@ void renewDailyQuests(Call& call) {
         if (quest["daily"])
             startAgain(call, quest);
     catchUp(call);
+}
+
+/// Whether the quest counts what the player does once it is given, rather than reading what he holds (his
+/// team level, his quiz points), which another run would pay for again with nothing done.
+bool countsDeeds(const Json& quest) {
+    return quest["farmCondition"]["eventFunc"].hasValue();
+}
+
+/// The event's quests that count deeds start again at 0, collected or not.
+void startDeedsAgain(Call& call, const Json& eventId) {
+    for (const Json& quest : questsOfKind(call, "special"))
+        if (countsDeeds(quest) && eventChain(call, quest["eventChainId"].asInt())["eventId"] == eventId)
+            startAgain(call, quest);
+}
+
+/// An event that runs again gives its quests anew with each run, and keeps them across one: those that count
+/// deeds start again at 0 and pay once more, while those that read what the player holds have paid for good.
+/// "questEventRuns" keeps, by event id, when the run of the player's quests began; a document without it
+/// holds those of the run under way.
+void startNewRuns(Call& call) {
+    for (const Json& type : call.lib()["specialQuestEvent"]["type"].items()) {
+        if (!isRunning(call, type["id"]))
+            continue;
+        const int64_t start = runStart(call, type);
+        const Json held = call.player["questEventRuns"][type["id"].asInt()];
+        if (held.hasValue() && held.asInt64() == start)
+            continue;
+        if (held.hasValue())
+            startDeedsAgain(call, type["id"]);
+        call.player.objectAt("questEventRuns").set(type["id"].asInt(), start);
+    }
 }
 
 bool isWithinHours(const Call& call, const Json& hours) {
@@ -368,6 +407,7 @@ void registerQuests(Registry& registry) {
         catchUp(call);
     });
     registry.onNewDay(renewDailyQuests);
+    registry.beforeCall(startNewRuns);
     registry.afterCall(reportChanges);
     // The list is brought up to date first, so that one asked for at an event's end has lost its quests.
     registry.on("questGetAll", [](Call& call) {

@@ -593,6 +593,29 @@ TEST_F(QuestJourney, AnEventOpensAtAFinishedQuestRepeatsItsChainAndLeavesWhenItE
     EXPECT_TRUE(quests().hasEvent(2));
 }
 
+TEST_F(QuestJourney, TheOpenWindowListsTheQuestsOfTheEventsNextRunAtOnce) {
+    login(Profile::Veteran);
+    complete(chestBuy(*DataStorage::chest().CHEST_TOWN, false, true));
+    view().navigator->navigateTo(SpecialQuestEventPopupMediator::WINDOW_NAME, {}, 1);
+    rest();
+    tap("tab_3");
+    for (int id : {20301, 20302, 20303}) {
+        tap(row(id, "button_finish"));
+        wait(600);
+        rest();
+    }
+    ASSERT_TRUE(isShown("action_button"));
+
+    // The week turns while the finished chain stands open: its quests of the new week take the repeat's
+    // place.
+    skipToServerTime(quests().getEventById(1)->endTime - 5);
+    wait(15000);
+    rest();
+    EXPECT_TRUE(isShown("quest_20301"));
+    EXPECT_EQ(text(row(20301, "label_questTask")), "Open town chests: 1\n(0/1)");
+    EXPECT_FALSE(isShown("action_button"));
+}
+
 TEST_F(QuestJourney, AnEventQuestWhoseCollectionReachesTheServerAfterTheEventIsToldPlainly) {
     login(Profile::Veteran);
     complete(chestBuy(*DataStorage::chest().CHEST_TOWN, false, true));

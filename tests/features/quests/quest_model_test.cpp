@@ -15,6 +15,7 @@
 #include "game/server/account/account_manager.h"
 #include "game/server/command_manager.h"
 #include "sandbox/call.h"
+#include "sandbox/offers.h"
 #include "sandbox/registry.h"
 #include "support/client/client_fixture.h"
 #include "support/client/time_skips.h"
@@ -293,6 +294,61 @@ TEST_F(Quests, TheFairComesAndGoesWithItsWindowWithoutANewLogin) {
     ASSERT_TRUE(quests().hasEvent(2));
     EXPECT_EQ(quests().getEventById(2)->endTime, turn + WEEK + window.getEndTime());
     EXPECT_FALSE(quests().getSpecialListByEventChainId(11).empty());
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(Quests, AnEventThatRunsAgainGivesItsQuestsAnewAndPaysOnceForWhatThePlayerHolds) {
+    constexpr int64_t WEEK = SpecialQuestEventTypeData::WEEK;
+    const auto skipTo = [&](int64_t time) {
+        skipToServerTime(time);
+        wait(10000);
+        settle();
+    };
+    const auto openChest = [this] { complete(chestBuy(*DataStorage::chest().CHEST_TOWN, false, false)); };
+    const auto progressOf = [&](QuestId id) {
+        const PlayerQuestEntry* quest = quests().getQuest(id);
+        return quest ? quest->state().progress : -1;
+    };
+    // The quiz, as a code would start it.
+    arrange([](sandbox::Call& call) {
+        sandbox::startOffer(call, 180);
+        call.player.objectAt("quiz").set("points", 200);
+    });
+    const int64_t turn = serverNow() / WEEK * WEEK;
+    ASSERT_TRUE(quests().hasEvent(2) && quests().hasEvent(4));
+    // Of the week: a level and two chests; of the fair: two chests; of the quiz: its points.
+    openChest();
+    openChest();
+    for (QuestId id : {20101, 20301, 20302, 21121, 24101})
+        farm(id);
+    EXPECT_EQ(progressOf(20303), 2);
+
+    // The week's run goes on after the fair's end: what was collected stays so, and progress stays.
+    skipTo(turn + WEEK - 3600);
+    EXPECT_FALSE(quests().hasEvent(2));
+    EXPECT_EQ(progressOf(20301), -1);
+    EXPECT_EQ(progressOf(20303), 2);
+
+    // The next week's run: the chests count anew, and the level and the points are not paid for again.
+    skipTo(turn + WEEK + 60);
+    for (QuestId id : {20301, 20302, 20303})
+        EXPECT_EQ(progressOf(id), 0) << id;
+    ASSERT_TRUE(quests().hasEvent(4));
+    EXPECT_EQ(progressOf(20101), -1);
+    EXPECT_EQ(progressOf(24101), -1);
+    EXPECT_EQ(progressOf(24102), 200);
+
+    const SpecialQuestEventTypeData& fair = DataStorage::specialQuestEvent().eventTypes().at(2);
+    skipTo(turn + WEEK + fair.getStartTime() + 60);
+    ASSERT_TRUE(quests().hasEvent(2));
+    EXPECT_EQ(progressOf(21121), 0);
+    EXPECT_EQ(progressOf(21122), 0);
+    // Nor does progress outlive a run whose end the player did not see.
+    openChest();
+    sleepFor(WEEK * 1000);
+    settle();
+    ASSERT_TRUE(quests().hasEvent(2));
+    EXPECT_EQ(progressOf(21122), 0);
     expectModelMatchesFreshLogin();
 }
 

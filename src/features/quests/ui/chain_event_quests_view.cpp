@@ -366,6 +366,7 @@ ChainEventQuestsView::ChainEventQuestsView(SpecialQuestEventPopupMediator& media
                                            Ref<RewardAnimations> rewardAnimations)
     : _mediator(mediator), _rewardAnimations(std::move(rewardAnimations)), _clock(make<AnimationClock>()) {
     _mediator.signal_questRemoved().add(this, &ChainEventQuestsView::onQuestRemoved);
+    GameModel::player().questData->added.add(this, &ChainEventQuestsView::onQuestAdded);
     signal_addedToStage.add(this, [this] { onStage(true); });
     signal_removedFromStage.add(this, [this] { onStage(false); });
 }
@@ -402,8 +403,13 @@ void ChainEventQuestsView::initialize() {
 
 void ChainEventQuestsView::draw(Invalid what) {
     LayoutGroup::draw(what);
-    if (_clip && std::exchange(_eventChanged, false))
+    if (!_clip)
+        return;
+    const bool questsCame = std::exchange(_questsCame, false);
+    if (std::exchange(_eventChanged, false))
         rebuildTabs();
+    else if (questsCame && _selected)
+        showTab(_selected);
 }
 
 void ChainEventQuestsView::rebuildTabs() {
@@ -485,6 +491,18 @@ void ChainEventQuestsView::onChainRepeated(int chainId) {
         showTab(_selected);
 }
 
+// Quests that come to the chain shown, as those of a new day or of the event's next run do, are listed at
+// once, all that one answer brings in one go: the list would otherwise stand empty, or offer a repeat for a
+// price, over quests that wait to be done.
+void ChainEventQuestsView::onQuestAdded(PlayerQuestEntry& entry) {
+    const auto* quest = entry.desc()->as<QuestSpecialDescription>();
+    const SpecialQuestEventChainElementDescription* chain = selectedChain();
+    if (!chain || !quest || quest->eventChainId != chain->id || quest->hidden)
+        return;
+    _questsCame = true;
+    invalidate(Invalid::Data);
+}
+
 void ChainEventQuestsView::onQuestRemoved(PlayerQuestEntry& entry) {
     if (!_clip || !_clip->quest_list->dataProvider())
         return;
@@ -515,6 +533,7 @@ void ChainEventQuestsView::dispose() {
     LayoutGroup::dispose();
     _mediator.signal_questRemoved().removeAll(this);
     GameModel::player().questData->eventChainUpdate.removeAll(this);
+    GameModel::player().questData->added.removeAll(this);
     animationClock().leave(_clock.get());
     _clock->purge();
 }

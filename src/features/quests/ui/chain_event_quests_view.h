@@ -17,7 +17,8 @@ struct SpecialQuestEventChainElementDescription;
 class SpecialQuestEventPopupMediator;
 
 /// The quest chains of a special event, as tabs over the quests of the chain selected. A finished chain that
-/// can be repeated offers to start again. A custom tab shows its own content instead, as tall as the frame.
+/// can be repeated offers to start again, and the quests that come to the chain shown are listed at once. A
+/// custom tab shows its own content instead, as tall as the frame.
 class ChainEventQuestsView : public LayoutGroup, public ISpecialQuestEventView {
 public:
     ChainEventQuestsView(SpecialQuestEventPopupMediator& mediator, Ref<RewardAnimations> rewardAnimations);
@@ -42,6 +43,7 @@ private:
     void refreshEmpty();
     void onRepeat();
     void onChainRepeated(int chainId);
+    void onQuestAdded(PlayerQuestEntry& entry);
     void onQuestRemoved(PlayerQuestEntry& entry);
     void onStage(bool added);
 
@@ -54,6 +56,7 @@ private:
     Ref<AnimationClock> _clock;
     double _deltaHeight = 0;
     bool _eventChanged = false;
+    bool _questsCame = false;
     bool _followsRepeats = false;
 };
 
