@@ -141,6 +141,19 @@ Json drawTeam(Call& call, std::vector<int> pool, const std::vector<Json>& models
     return units;
 }
 
+/// The titans that a team of titans is modelled on: the player's strongest of those who may fight it, one
+/// enemy for each. Modelled on his strongest of any element, a newcomer's one titan of each element met two
+/// of his own level on every floor that asks for an element, and lost there for good. A player with none of
+/// the element still gets a team, modelled on his strongest: the floor's other team is his to fight.
+std::vector<Json> titanModels(const Call& call, std::string_view attacker) {
+    std::vector<Json> titans = strongestUnits(call, "titans", call.player["titans"].size());
+    const auto other = [&](const Json& titan) { return elementOf(call, titan["id"].asInt()) != attacker; };
+    if (attacker != "neutral" && !std::ranges::all_of(titans, other))
+        std::erase_if(titans, other);
+    titans.resize(std::min(titans.size(), TITAN_TEAM));
+    return titans;
+}
+
 /// The enemy teams of a floor, drawn when the player reaches it.
 Json drawEnemies(Call& call, int number) {
     const Json desc = floorDescription(call, number);
@@ -150,7 +163,7 @@ Json drawEnemies(Call& call, int number) {
         teams.push(heroes ? drawTeam(call, roster(call, "hero", {}),
                                      strongestUnits(call, "heroes", HERO_TEAM), number)
                           : drawTeam(call, titanPool(call, defenderOf(number, team)),
-                                     strongestUnits(call, "titans", TITAN_TEAM), number));
+                                     titanModels(call, attackerOf(desc, number, team)), number));
     return teams;
 }
 

@@ -233,6 +233,34 @@ TEST_F(DungeonCommands, ANewcomersTitansAndHeroesWinTheFirstFloorsOfTheirKind) {
     }
 }
 
+// A newcomer's two titans are of two elements, and on a floor that asks for an element only one of them may
+// fight each team: each team is modelled on the titans who may fight it, one enemy for his one titan, and
+// his fire titan wins the fire titans' team of floor 3. Modelled on both, each team was two titans of his
+// level against his one, and he lost floor 3 for good: only won floors bring the potions that raise them.
+TEST_F(DungeonCommands, ATitansTeamIsModelledOnTheTitansWhoMayFightIt) {
+    arrange([](sandbox::Call& call) {
+        Json titans = Json::object();
+        for (int id : {4000, 4010})
+            titans.set(id, sandbox::makeUnit(call, id));
+        call.player.set("titans", titans);
+    });
+    restart();
+    for (int draw = 0; draw < 8; ++draw) {
+        onServer([](sandbox::Call& call) { call.player.remove("dungeon"); });
+        readDungeon();
+        onServer([](sandbox::Call& call) { call.player["dungeon"].set("floorNumber", 3).remove("enemies"); });
+        readDungeon();
+        ASSERT_EQ(dungeon().floor().value(), 3);
+        for (const PlayerDungeonBattleEnemy* enemy :
+             {dungeon().currentFloor()->enemy_1(), dungeon().currentFloor()->enemy_2()}) {
+            ASSERT_TRUE(enemy);
+            EXPECT_EQ(enemy->units.size(), 1u) << "draw " << draw;
+        }
+        EXPECT_TRUE(winsCurrentFloor({player().titans->getById(4010)}, *DataStorage::battleConfig().titan()))
+            << "draw " << draw;
+    }
+}
+
 // A newcomer whose two titans fall on their first floor has no one left to fight it, and the next lever lies
 // above it: they get up again, at once after the lost battle, and at the next look for a party fallen before.
 TEST_F(DungeonCommands, APartyWithNoOneLeftToFightItsFloorGetsUpAgain) {
