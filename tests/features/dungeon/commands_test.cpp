@@ -238,13 +238,12 @@ TEST_F(DungeonCommands, ANewcomersTitansAndHeroesWinTheFirstFloorsOfTheirKind) {
 // his fire titan wins the fire titans' team of floor 3. Modelled on both, each team was two titans of his
 // level against his one, and he lost floor 3 for good: only won floors bring the potions that raise them.
 TEST_F(DungeonCommands, ATitansTeamIsModelledOnTheTitansWhoMayFightIt) {
-    arrange([](sandbox::Call& call) {
+    loginArranged(Profile::Veteran, [](sandbox::Call& call) {
         Json titans = Json::object();
         for (int id : {4000, 4010})
             titans.set(id, sandbox::makeUnit(call, id));
         call.player.set("titans", titans);
     });
-    restart();
     for (int draw = 0; draw < 8; ++draw) {
         onServer([](sandbox::Call& call) { call.player.remove("dungeon"); });
         readDungeon();
