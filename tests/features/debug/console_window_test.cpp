@@ -819,6 +819,19 @@ TEST_F(ConsoleAtWar, SaysThatThePlanIsLockedBeforeTheWarStarts) {
     EXPECT_TRUE(network().calls("globalClanWarEnableWarrior").empty());
 }
 
+// An attack that the attack window refuses is answered so, where the sandbox's refusal would stop the game.
+TEST_F(ConsoleAtWar, SaysWhyTheTestAttackCannotBeMade) {
+    war().briefInfo->setMyTries(0);
+    const std::pair<const char*, const char*> cases[] = {
+        {"clanWarAttack 16", "Take a fortification of the tier before first."},
+        {"clanWarAttack 1", "No tries left"},
+    };
+    expectEachAnswers(cases);
+    settle();
+    EXPECT_TRUE(network().calls("globalClanWarAttack").empty());
+    EXPECT_EQ(ErrorController::instance().screen(), nullptr);
+}
+
 TEST_F(ConsoleAtWar, SendsTheWarsTestActionsWithHeroesByIdWhateverThePlayerOwns) {
     const std::string self = player().getUserInfo()->uid().alias();
     open();

@@ -60,6 +60,25 @@ std::vector<ClanWarSlot*> slotsOf(const ClanWarFortificationDescription& fortifi
 
 } // namespace
 
+std::string attackRefusal(const ClanWarType& type, const ClanWarSlot& slot) {
+    const ClanWarModel& model = modelOf(type);
+    const ClanWarCurrentWar& war = *model.currentWar;
+    const UserId self = GameModel::player().getUserInfo()->uid();
+    if (!war.attack->getIsTierAvailable(model.lib->getFortificationById(slot.desc.fortificationId)->tier))
+        return translate("UI_CLAN_WAR_TIER_LOCKED");
+    if (!war.isUserMember(self))
+        return translate("UI_GLOBAL_CLAN_WAR_NOT_MEMBER");
+    if (model.briefInfo->myTries() <= 0)
+        return translate("UI_GLOBAL_CLAN_WAR_NO_TRIES");
+    // The service starts no attack beside his own still under way, as when the game closed during its battle:
+    // until its deadline settles it, a gathering would send nothing.
+    if (model.briefInfo->currentBattle().haveBattle())
+        return translate("UI_GLOBAL_CLAN_WAR_ATTACK_UNDER_WAY");
+    if (slot.state() != ClanWarSlotState::READY)
+        return translate(concat("UI_CLAN_WAR_SLOT_STATE_", toUpper(slot.state().alias())));
+    return {};
+}
+
 PopupBgData clanWarBackground(const ClanWarType& type, bool mirror) {
     return {AssetStorage::rsx().getByName(concat("clan_war", type.alias(), "_dialog_bg.rsx")),
             "gvg_dialog_bg", mirror};
@@ -107,21 +126,7 @@ std::string ClanWarFortificationPopupMediator::triesText() const {
 }
 
 std::string ClanWarFortificationPopupMediator::attackRefusal(const ClanWarSlot& slot) const {
-    const ClanWarCurrentWar& war = *model().currentWar;
-    const UserId self = GameModel::player().getUserInfo()->uid();
-    if (tierLocked())
-        return translate("UI_CLAN_WAR_TIER_LOCKED");
-    if (!war.isUserMember(self))
-        return translate("UI_GLOBAL_CLAN_WAR_NOT_MEMBER");
-    if (model().briefInfo->myTries() <= 0)
-        return translate("UI_GLOBAL_CLAN_WAR_NO_TRIES");
-    // The service starts no attack beside his own still under way, as when the game closed during its battle:
-    // until its deadline settles it, a gathering would send nothing.
-    if (model().briefInfo->currentBattle().haveBattle())
-        return translate("UI_GLOBAL_CLAN_WAR_ATTACK_UNDER_WAY");
-    if (slot.state() != ClanWarSlotState::READY)
-        return translate(concat("UI_CLAN_WAR_SLOT_STATE_", toUpper(slot.state().alias())));
-    return {};
+    return clan_war::attackRefusal(type, slot);
 }
 
 bool ClanWarFortificationPopupMediator::canTakeEmptySlots() const {

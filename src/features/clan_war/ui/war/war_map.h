@@ -16,6 +16,9 @@ namespace velmora::clan_war {
 
 class ClanScreenLogMenu;
 
+/// Why the player cannot attack that slot of the enemy's map in the war under way now; empty when he can.
+std::string attackRefusal(const ClanWarType& type, const ClanWarSlot& slot);
+
 /// The backdrop of the war's windows, the other way round behind the clan's own page.
 PopupBgData clanWarBackground(const ClanWarType& type, bool mirror = false);
 
