@@ -631,8 +631,8 @@ Result teamGatherEnemy(const Args&) {
 }
 
 /// One team for each defending team of the slot: five heroes by id for a team that still stands, from hero
-/// 1 on, and an empty one for a team that is beaten. An attack that the attack window refuses, the sandbox
-/// refuses too, with an error that stops the game; a war not read yet is read in the attack's own request.
+/// 1 on, and an empty one for a team that is beaten. An attack that the attack window refuses is answered in
+/// the window's words before anything is sent; a war not read yet is read in the attack's own request.
 Result clanWarAttack(const Args& args) {
     const ClanWarSlot& slot = enemySlot(std::stoi(args[0]));
     if (globalWar().currentWar->ready().isReady())
