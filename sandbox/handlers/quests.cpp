@@ -153,13 +153,17 @@ Json eventType(const Call& call, const Json& eventId) {
 
 // An event runs while its type's "requirement" is enabled, within the "time" window of each week: from the
 // first of its "value" to the second, in seconds from the week's turn. The client watches the same windows.
-// One of a season ("offerType") runs only while the season's offer does, and ends with it.
+// One of a season ("offerType") runs only while the season's offer does, and ends with it. Its run is the
+// offer's, so a window of the whole week runs on across the turn and only the offer's end ends it: the entry
+// would otherwise count down to a turn that it outlives.
 int64_t eventEnd(const Call& call, const Json& type) {
-    const int64_t weekEnd =
-        call.now / WEEK * WEEK + std::min<int64_t>(type["requirement"]["time"]["value"][1].asUint(), WEEK);
+    const Json window = type["requirement"]["time"]["value"];
+    const int64_t weekEnd = call.now / WEEK * WEEK + std::min<int64_t>(window[1].asUint(), WEEK);
     if (!type.has("offerType"))
         return weekEnd;
-    return std::min(weekEnd, offerTypeEnd(call, type["offerType"].asString()));
+    const int64_t offerEnd = offerTypeEnd(call, type["offerType"].asString());
+    const bool wholeWeek = window[0].asUint() == 0 && window[1].asUint() >= WEEK;
+    return wholeWeek ? offerEnd : std::min(weekEnd, offerEnd);
 }
 
 bool isRunning(const Call& call, const Json& eventId) {

@@ -62,7 +62,6 @@ struct Engine {
         VELMORA_FIND(gtk_style_context_add_provider);
         VELMORA_FIND(gtk_widget_destroy);
         VELMORA_FIND(gtk_widget_get_style_context);
-        VELMORA_FIND(gtk_widget_hide);
         VELMORA_FIND(gtk_widget_show_all);
         VELMORA_FIND(gtk_window_move);
         VELMORA_FIND(gtk_window_new);
@@ -104,7 +103,6 @@ struct Engine {
     decltype(&::gtk_style_context_add_provider) gtk_style_context_add_provider;
     decltype(&::gtk_widget_destroy) gtk_widget_destroy;
     decltype(&::gtk_widget_get_style_context) gtk_widget_get_style_context;
-    decltype(&::gtk_widget_hide) gtk_widget_hide;
     decltype(&::gtk_widget_show_all) gtk_widget_show_all;
     decltype(&::gtk_window_move) gtk_window_move;
     decltype(&::gtk_window_new) gtk_window_new;
@@ -293,8 +291,7 @@ public:
         if (!_mapped) {
             _mapped = true;
             place();
-            if (!outOfSight())
-                engine->gtk_widget_show_all(_window);
+            engine->gtk_widget_show_all(_window);
         }
     }
 
@@ -317,8 +314,7 @@ public:
         _shown = true;
         if (!_mapped) {
             _mapped = true;
-            if (!outOfSight())
-                engine->gtk_widget_show_all(_window);
+            engine->gtk_widget_show_all(_window);
         }
         place();
         logger.debug(
@@ -342,13 +338,14 @@ private:
         engine->g_object_unref(provider);
     }
 
-    /// In the view port once shown; until then wholly beside the game window, off the screen.
+    /// In the view port once shown and while in sight; else wholly beside the game window, off the screen.
     void place() {
         if (!_window)
             return;
+        const bool inPlace = _shown && !outOfSight();
         const SDL_Point origin = gameWindowOrigin();
-        const int x = _shown ? origin.x + _x : -_width - HIDDEN_MARGIN;
-        const int y = _shown ? origin.y + _y : -_height - HIDDEN_MARGIN;
+        const int x = inPlace ? origin.x + _x : -_width - HIDDEN_MARGIN;
+        const int y = inPlace ? origin.y + _y : -_height - HIDDEN_MARGIN;
         engine->gtk_window_move(engineCast<GtkWindow>(_window), x, y);
         engine->gtk_window_resize(engineCast<GtkWindow>(_window), _width, _height);
     }
@@ -363,17 +360,13 @@ private:
     }
 
     /// Out of sight while the game window is minimised or the game hides the page; back once neither holds.
+    /// The window steps beside the screen and stays mapped: unmapped, the engine counts the page hidden and
+    /// lets go of what it drew, and the window came back black until the engine had drawn it anew.
     void keepOutOfSight(bool& reason, bool value) {
         const bool before = outOfSight();
         reason = value;
-        if (!_window || !_mapped || outOfSight() == before)
-            return;
-        if (outOfSight()) {
-            engine->gtk_widget_hide(_window);
-        } else {
-            engine->gtk_widget_show_all(_window);
+        if (outOfSight() != before)
             place();
-        }
     }
 
     bool outOfSight() const { return _minimised || _hidden; }

@@ -124,6 +124,8 @@ TEST_F(BossWindows, AWonBattleLeadsToTheFreeChestAndAPackThatReplacesTheRow) {
     EXPECT_EQ(current().bossMapId().value(), mapId + 1);
     EXPECT_EQ(text("tf_tries"), concat(triesBefore - 1, "/3"));
     EXPECT_TRUE(isShown("tf_cooldown")) << "the boss recovers";
+    // The boss's rank stood here as "Stars: 1", which a player read as the stars of the win just made.
+    EXPECT_FALSE(showsText("Stars"));
 
     // The timetable stood under the map all the while, and names the level that the boss has grown to.
     tap("button_close");

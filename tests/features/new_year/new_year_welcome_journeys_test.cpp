@@ -221,6 +221,26 @@ TEST_F(NewYearWelcomeJourney, ItsTasksAreTheSeasonsEventWherePresentsCountAndWhi
     expectModelMatchesFreshLogin();
 }
 
+// The season's run outlasts the week's turn, and its tasks with it: their entry counted down to the turn, and
+// then ran on for the rest of the season.
+TEST_F(NewYearWelcomeJourney, ItsTasksCountDownToTheSeasonsEndAcrossTheWeeksTurn) {
+    loginInTheSeason();
+    const auto* season = dynamic_cast<const PlayerSpecialOfferWithTimer*>(
+        player().specialOffer->getSpecialOfferById(NEW_YEAR_OFFER));
+    ASSERT_NE(season, nullptr);
+    const int64_t turn = (static_cast<int64_t>(serverNow()) / WEEK + 1) * WEEK;
+    ASSERT_LT(turn, season->endTime()) << "a season that outlasts the week's turn";
+    const PlayerQuestData& quests = *player().questData;
+    ASSERT_TRUE(quests.hasEvent(FESTIVE_TASKS));
+    EXPECT_EQ(quests.getEventById(FESTIVE_TASKS)->endTime, season->endTime());
+
+    Scheduler::instance().skip((turn + HOUR - static_cast<int64_t>(serverNow())) * 1000);
+    wait(2000);
+    settle();
+    ASSERT_TRUE(quests.hasEvent(FESTIVE_TASKS)) << "the tasks run on past the turn";
+    EXPECT_EQ(quests.getEventById(FESTIVE_TASKS)->endTime, season->endTime());
+}
+
 TEST_F(NewYearWelcomeJourney, ItsRatingButtonOpensTheSeasonsRatingsAsTheWindowsSource) {
     loginInTheSeason();
     openWelcome();

@@ -229,6 +229,37 @@ TEST_F(RealPage, APageIsReportedLoadedOnceTheEngineHasDrawnIt) {
     }
 }
 
+TEST_F(RealPage, APageThatStepsAsideComesBackAsItWasDrawn) {
+    // Hidden by unmapping its window, the page was hidden to the engine too, which let go of what it had
+    // drawn: back in sight, the whole view port stood black until the engine drew it anew.
+    const Ref<WebView> view = views->create();
+    ASSERT_TRUE(view);
+    WebViewBridge bridge(view);
+    std::optional<std::string> seen;
+    bridge.addCallback("seen", [&](const std::vector<Json>& arguments) {
+        seen = arguments.at(0).asString();
+        return Json();
+    });
+    bool loaded = false;
+    view->signal_loaded.add(this, [&loaded] { loaded = true; });
+    bridge.openData("<html><head></head><body><script>var states = document.visibilityState;"
+                    "document.addEventListener('visibilitychange', function () {"
+                    "  states += ' ' + document.visibilityState; });</script></body></html>");
+    waitFor([&] { return loaded; });
+    view->show();
+    for (const bool hidden : {true, false, true, false}) {
+        view->setHidden(hidden);
+        wait(100);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    view->runScript("Verrin.call('seen', null, states);");
+    waitFor([&] { return seen.has_value(); });
+    EXPECT_EQ(seen.value_or(""), "visible");
+    view->signal_loaded.removeAll(this);
+    bridge.dispose();
+    view->close();
+}
+
 TEST_F(RealPage, WhatTheEnginesPagesKeepLiesInTheAccountsOwnFolders) {
     openPlayable(1);
     // The engine's own folders would be those of the program's name, shared by every profile and left

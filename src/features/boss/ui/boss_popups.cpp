@@ -349,7 +349,6 @@ public:
     Child<ClipLabel> tf_header{this, "tf_header"};
     Child<ClipLabel> tf_location{this, "tf_location"};
     Child<BossMapScreenBossClipBase> boss_info{this, "boss_info"};
-    Child<ClipLabel> tf_star{this, "tf_star"};
     Children<BossMapEntryClip> entry{this, "entry"};
     Children<ClipLabel> tf_stage{this, "tf_stage"};
     Child<ClipLabel> tf_label_recommended{this, "tf_label_recommended"};
@@ -413,7 +412,6 @@ private:
         clip->tf_header->setText(type.name());
         clip->tf_location->setText(type.locationName());
         clip->boss_info->setData(type, std::to_string(mediator->bossLevel()));
-        clip->tf_star->setText(translateArgs("UI_DIALOG_BOSS_MAP_STARS", mediator->bossStar()));
         for (size_t n = 0; n < clip->entry.size(); ++n)
             clip->entry[n]->show(static_cast<int>(n) + 1, mediator->mapEntry());
         clip->bottom_bar->tf_tries->setText(concat(mediator->tries(), "/", mediator->maxTries()));
@@ -652,11 +650,6 @@ PlayerBossEntry* BossMapScreenMediator::boss() const {
 int BossMapScreenMediator::bossLevel() const {
     const PlayerBossEntry* entry = boss();
     return entry && entry->level() ? entry->level()->level : 0;
-}
-
-int BossMapScreenMediator::bossStar() const {
-    const PlayerBossEntry* entry = boss();
-    return entry && entry->level() ? entry->level()->star : 0;
 }
 
 int BossMapScreenMediator::mapEntry() const {

@@ -117,7 +117,6 @@ public:
     PlayerBossEntry* boss() const;
     /// The levels of the boss's portrait.
     int bossLevel() const;
-    int bossStar() const;
     /// From 1; the entry to fight next.
     int mapEntry() const;
     int tries() const;
