@@ -265,7 +265,7 @@ TEST_F(Bundles, TheFirstHerosPackTellsAPlayerWhoHasHimOfTheStonesThatComeInstead
     ASSERT_EQ(gorran.starCount(), 2);
     tapOnSideBar("bundle_5");
     ASSERT_EQ(topWindowName(), "bundle:5");
-    EXPECT_EQ(text("tf_hero_grade"), "Already yours: 60 of his soul stones come instead");
+    EXPECT_EQ(text("tf_hero_grade"), "Owned: +60 soul stones");
 
     const int stones = player().inventory->getFragmentCollection().getItemCount(gorran.hero());
     tap("button_to_store");
