@@ -29,6 +29,7 @@
 #include "sandbox/call.h"
 #include "sandbox/offers.h"
 #include "sandbox/test_store.h"
+#include "sandbox/units.h"
 #include "support/client/merchant_visit.h"
 #include "support/client/player_driver.h"
 #include "support/client/time_skips.h"
@@ -253,6 +254,27 @@ TEST_F(Bundles, TheFirstHerosPackBringsHimAndTheVipLevelItNames) {
     expectModelMatchesFreshLogin();
 }
 
+// To a player who has Gorran already, his pack shows him as he stands and says that his stones come instead,
+// as the purchase pays: once it said he came at one star.
+TEST_F(Bundles, TheFirstHerosPackTellsAPlayerWhoHasHimOfTheStonesThatComeInstead) {
+    loginArranged(Profile::New, [](sandbox::Call& call) {
+        call.player.objectAt("heroes").set(9, sandbox::makeUnit(call, 9, 10, 2));
+    });
+    GamePopupManager::closeAll();
+    const PlayerHeroEntry& gorran = *player().heroes->getById(9);
+    ASSERT_EQ(gorran.starCount(), 2);
+    tapOnSideBar("bundle_5");
+    ASSERT_EQ(topWindowName(), "bundle:5");
+    EXPECT_EQ(text("tf_hero_grade"), "Owned: +60 soul stones");
+
+    const int stones = player().inventory->getFragmentCollection().getItemCount(gorran.hero());
+    tap("button_to_store");
+    buyInTestStore();
+    EXPECT_EQ(gorran.starCount(), 2);
+    EXPECT_EQ(player().inventory->getFragmentCollection().getItemCount(gorran.hero()), stones + 60);
+    expectModelMatchesFreshLogin();
+}
+
 TEST_F(Bundles, TheCarouselStepsThroughItsPacksBothWays) {
     loginWithTheCarousel();
     tapOnSideBar("offer_110");
@@ -359,7 +381,8 @@ TEST_F(Bundles, AHerosPackBringsHimAtTheStarColourAndSkillsItsWindowShows) {
     expectModelMatchesFreshLogin();
 }
 
-// The star pack gives the star where it is the hero's next one, and his stones where it is not.
+// The star pack gives the star where it is the hero's next one, and his stones where it is not; its window
+// shows which of the two comes (it showed the stones to every player who had the hero).
 TEST_F(Bundles, TheStarPackGivesTheNextStarOrElseTheStones) {
     loginWithTheCarousel();
     for (const int star : {3, 1}) {
@@ -374,6 +397,7 @@ TEST_F(Bundles, TheStarPackGivesTheNextStarOrElseTheStones) {
         tapOnSideBar("offer_110");
         tap("button_prev");
         ASSERT_EQ(topWindowName(), "bundle:4");
+        EXPECT_EQ(text("reward_item$0/tf_item_amount"), star == 3 ? "+1 star" : "80") << star;
         tap("button_to_store");
         buyInTestStore();
         EXPECT_EQ(hero.starCount(), star == 3 ? 4 : 1) << star;

@@ -248,7 +248,8 @@ InventoryItemList BundlesUtils::getRewardList(const BundleDescription& desc) {
         if (!display)
             continue;
         const BundleHeroReward& reward = *display->bundleHeroReward();
-        if (reward.type != BundleHeroReward::TYPE_SKIN && heroes.getById(reward.hero->id))
+        // As the purchase pays: a star that is not the hero's next one comes as his stones too.
+        if (heroes.paysStones(reward))
             item = reward.heroFragments;
     }
     return list;

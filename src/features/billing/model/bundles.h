@@ -172,8 +172,8 @@ private:
 };
 
 namespace BundlesUtils {
-/// The description's display list, with the fragments of a hero that the player owns already in place of a
-/// hero reward that would give it again.
+/// The description's display list, with a hero's fragments in place of each hero reward that the purchase
+/// would pay as them: a hero owned already, or a star that is not his next one.
 InventoryItemList getRewardList(const BundleDescription& desc);
 /// Gems, then heroes, then other pseudo resources, then the rest.
 bool sortReward(const Ref<InventoryItem>& a, const Ref<InventoryItem>& b);

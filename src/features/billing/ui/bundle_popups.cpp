@@ -16,6 +16,7 @@
 #include "features/campaign/model/mission_description.h"
 #include "features/heroes/model/hero_description.h"
 #include "features/heroes/model/hero_entry.h"
+#include "features/heroes/model/player_hero_data.h"
 #include "features/heroes/model/player_hero_entry.h"
 #include "features/heroes/model/skill_description.h"
 #include "features/heroes/model/unit_value_object.h"
@@ -409,15 +410,26 @@ private:
         HeroBundlePopup::fill();
         // The stage is lower here, to leave room for what follows him.
         clip->hero_position->graphics()->setScale(0.75);
-        const Ref<HeroEntry> entry = mediator->heroEntry();
-        clip->hero_portrait->setData(make<HeroEntryValueObject>(&mediator->hero, entry.get()));
-        clip->tf_hero_grade->setText(translateArgs("UI_POPUP_BUNDLE_HERO_STARS", entry->starCount()));
+        showArrival();
         clip->tf_vip_after->setText(translateArgs("UI_POPUP_BUNDLE_VIP_AFTER", mediator->vipLevel()));
         const MissionDescription* mission =
             DataStorage::mission().getMissionById(mediator->desc().requirementMissionId);
         clip->tf_mission_lock->setVisible(mediator->isMissionLocked() && mission);
         if (mission)
             clip->tf_mission_lock->setText(translateArgs("UI_POPUP_BUNDLE_MISSION_LOCKED", mission->name()));
+    }
+
+    /// The hero as the pack brings him, or, to a player who has him, as he stands and the stones that come.
+    void showArrival() {
+        if (PlayerHeroEntry* owned = mediator->ownedHero()) {
+            const int stones = mediator->desc().bundleHeroReward().front()->heroFragments->amount();
+            clip->hero_portrait->setData(make<HeroEntryValueObject>(&mediator->hero, owned));
+            clip->tf_hero_grade->setText(translateArgs("UI_POPUP_BUNDLE_HERO_OWNED", stones));
+            return;
+        }
+        const Ref<HeroEntry> entry = mediator->heroEntry();
+        clip->hero_portrait->setData(make<HeroEntryValueObject>(&mediator->hero, entry.get()));
+        clip->tf_hero_grade->setText(translateArgs("UI_POPUP_BUNDLE_HERO_STARS", entry->starCount()));
     }
 };
 
@@ -649,6 +661,10 @@ Ref<PopupBase> Bundle3PopupMediator::createPopup() {
 
 Ref<HeroEntry> Bundle3PopupMediator::heroEntry() const {
     return desc().bundleHeroReward().front()->heroEntry();
+}
+
+PlayerHeroEntry* Bundle3PopupMediator::ownedHero() const {
+    return player.heroes->getById(desc().bundleHeroReward().front()->hero->id);
 }
 
 int Bundle3PopupMediator::vipLevel() const {

@@ -13,6 +13,7 @@ class BillingPopupValueObject;
 class DisplayObject;
 class HeroDescription;
 class HeroEntry;
+class PlayerHeroEntry;
 struct Navigation;
 struct OfferSpot;
 class SkillDescription;
@@ -123,6 +124,8 @@ public:
     Ref<PopupBase> createPopup() override;
 
     Ref<HeroEntry> heroEntry() const;
+    /// The hero as the player has him, when he does: the pack then pays his soul stones in his place.
+    PlayerHeroEntry* ownedHero() const;
     int vipLevel() const;
     bool isMissionLocked() const { return desc().requirementMissionId != 0; }
 };

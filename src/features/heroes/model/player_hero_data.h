@@ -41,6 +41,8 @@ public:
     InventoryItemList addBundleHeroes(std::vector<const BundleHeroReward*>& rewards);
     /// The reward as it pays the player now: a pack's hero who would come as his soul stones shows as them.
     RewardData asPaid(const RewardData& reward) const;
+    /// Whether the reward comes as its hero's soul stones: a summon of a hero owned, or a star not his next.
+    bool paysStones(const BundleHeroReward& reward) const;
     /// Takes the skin fragments of owned heroes out of an inventory and turns them into skin levels.
     void applySkinFragments(Inventory& fragments);
 
@@ -80,8 +82,6 @@ private:
     void obtain(const HeroDescription* hero, const PlayerHeroEntrySourceData& source);
     /// False when the player gets the reward's soul stones.
     bool applyBundleReward(const BundleHeroReward& reward);
-    /// Whether the reward comes as its hero's soul stones: a summon of a hero owned, or a star not his next.
-    bool paysStones(const BundleHeroReward& reward) const;
     static void boost(PlayerHeroEntry& hero, const BundleHeroReward& reward);
     /// Makes a change of the hero's stats known to the watcher and to the log.
     void changeStats(PlayerHeroEntry& hero, std::string_view operation, const std::function<void()>& change);
