@@ -179,6 +179,23 @@ TEST_F(WorldMap, AResizedScreenKeepsTheEdgeMissionsAndTheCloseButtonInReach) {
     EXPECT_EQ(topWindow(), nullptr);
 }
 
+// A mission's window opens over the map, and stands on the worlds as the town's windows stand on the town;
+// the town comes back behind the windows once the map is closed.
+TEST_F(WorldMap, AMissionsWindowStandsOnTheMapAndNotOnTheTown) {
+    login();
+    open()->open();
+    rest();
+    Texture* worlds = AssetStorage::rsx().world_map()->getTexture("campaign_back_picture");
+    ASSERT_TRUE(worlds);
+    tap("world_1/minor$0");
+    ASSERT_EQ(topWindowName(), "mission_enter");
+    EXPECT_TRUE(showsTexture(worlds));
+    EXPECT_FALSE(showsTexture(popupTheme().getTexture("city_bg")));
+    tap("button_close");
+    tap("close");
+    EXPECT_FALSE(showsTexture(worlds));
+}
+
 // The sea behind the worlds covers any screen, and its waves grow with the worlds' coasts.
 TEST_F(WorldMap, TheSeaBehindTheWorldsCoversTheScreenAtTheirScale) {
     login();

@@ -1,7 +1,6 @@
 // The New Year adventure's tree as a player grows it in the running client, against the sandbox.
 
 #include "base/scheduler.h"
-#include "display/image.h"
 #include "features/adventures/model/adventures_manager.h"
 #include "features/adventures/ui/adventure_clips.h"
 #include "features/adventures/ui/adventure_keys.h"
@@ -75,36 +74,19 @@ protected:
     }
 };
 
-namespace {
-
-/// Whether a picture of the texture is on the stage, under the object.
-bool showsTexture(const DisplayObject& object, const Texture* texture) {
-    if (!object.visible())
-        return false;
-    if (const auto* image = as<const ImageBase>(&object); image && image->texture() == texture)
-        return true;
-    const auto* sprite = as<const Sprite>(&object);
-    return sprite && std::ranges::any_of(sprite->children(), [texture](const Ref<DisplayObject>& child) {
-               return showsTexture(*child, texture);
-           });
-}
-
-} // namespace
-
 // The reward of a step opens over the tree, and stands on the square at night as the town's windows stand on
 // the town.
 TEST_F(NewYearTreeJourney, AStepsRewardStandsOnTheSquareAndNotOnTheTown) {
     openTree();
     tap("button_upgrade");
     waitUntil([] { return topWindowName() == "quest_completed"; });
-    EXPECT_TRUE(showsTexture(stage(), adventureAsset(*newYear().desc)->getTexture("adventure_back_picture")));
-    EXPECT_FALSE(showsTexture(stage(), popupTheme().getTexture("city_bg")));
+    EXPECT_TRUE(showsTexture(adventureAsset(*newYear().desc)->getTexture("adventure_back_picture")));
+    EXPECT_FALSE(showsTexture(popupTheme().getTexture("city_bg")));
     tap("button_ok");
     rest();
     GamePopupManager::closeAll();
     rest();
-    EXPECT_FALSE(
-        showsTexture(stage(), adventureAsset(*newYear().desc)->getTexture("adventure_back_picture")));
+    EXPECT_FALSE(showsTexture(adventureAsset(*newYear().desc)->getTexture("adventure_back_picture")));
 }
 
 TEST_F(NewYearTreeJourney, GrowPaysTheStepAndTheTreeRisesAStageForEachVisibleStep) {

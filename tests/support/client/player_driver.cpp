@@ -2,6 +2,7 @@
 
 #include "base/strings.h"
 #include "controls/label.h"
+#include "display/image.h"
 #include "game/data/reward.h"
 #include "game/ui/game.h"
 #include "game/ui/resources/popup_resource_list.h"
@@ -124,6 +125,13 @@ std::vector<std::string> PlayerDriver::texts() {
     for (const Label* label : labelsIn(foreground()))
         read.push_back(plainText(*label));
     return read;
+}
+
+bool PlayerDriver::showsTexture(const Texture* texture) {
+    return visitShown(stage(), [texture](DisplayObject& object) {
+        const auto* image = as<const ImageBase>(&object);
+        return image && image->texture() == texture;
+    });
 }
 
 bool PlayerDriver::showsText(std::string_view part) {

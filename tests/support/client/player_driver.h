@@ -37,6 +37,8 @@ public:
     /// What every label of the top window reads, or of the stage when no window is open.
     static std::vector<std::string> texts();
     static bool showsText(std::string_view part);
+    /// Whether a picture of the texture is on the stage, as a window's backdrop is.
+    static bool showsTexture(const Texture* texture);
     /// Expects the element to reach from the screen's left edge to its right, to a unit.
     static void expectAcrossTheScreen(std::string_view path);
 

@@ -515,6 +515,11 @@ TutorialActionsHolder WorldMapView::registerTutorial(const TutorialTarget& targe
     return holder;
 }
 
+Texture* WorldMapView::backdrop() const {
+    RsxGameAsset* asset = mapAsset();
+    return asset && asset->completed() ? asset->getTexture("campaign_back_picture") : nullptr;
+}
+
 void WorldMapView::dispose() {
     if (disposed())
         return;

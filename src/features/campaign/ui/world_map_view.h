@@ -36,6 +36,9 @@ public:
     TutorialNode tutorialNode() const override;
     TutorialActionsHolder registerTutorial(const TutorialTarget& target) override;
     void dispose() override;
+    /// The windows opened over it, a mission's among them, stand on the map's own backdrop, its
+    /// "campaign_back_picture", and not on the town.
+    Texture* backdrop() const override;
 
 protected:
     void load() override;
