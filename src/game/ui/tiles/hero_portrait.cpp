@@ -259,7 +259,7 @@ void MiniHeroTeamRenderer::centre(size_t shown) {
         hero[i]->graphics()->setX(_slotX[i] + shift);
 }
 
-TeamView::TeamView() : List(Layout::horizontal().padded(PADDING)) {
+TeamView::TeamView() : List(Layout::horizontal().aligned(HAlign::Center).padded(PADDING)) {
     setItemRenderer<MissionEnterPopupEnemyRenderer>();
     setScrollPolicy(ScrollPolicy::Off, ScrollPolicy::Off);
 }
