@@ -259,13 +259,15 @@ void MiniHeroTeamRenderer::centre(size_t shown) {
         hero[i]->graphics()->setX(_slotX[i] + shift);
 }
 
-TeamView::TeamView() : List(Layout::horizontal().aligned(HAlign::Center).padded(PADDING)) {
+TeamView::TeamView() : List(Layout::horizontal().padded(PADDING)) {
     setItemRenderer<MissionEnterPopupEnemyRenderer>();
     setScrollPolicy(ScrollPolicy::Off, ScrollPolicy::Off);
 }
 
 void TeamView::setNode(const Node& node) {
     fitToNode(*this, node);
+    // A team narrower than its box stands in the box's middle.
+    setLayout(Layout::horizontal().aligned(HAlign::Center).padded(PADDING));
     const double scale = std::min(1.0, actualHeight() / (HeroPortraitBase::SIZE + 2 * PADDING));
     setScale(scale);
     setSize(actualWidth() / scale, actualHeight() / scale);
