@@ -209,6 +209,13 @@ GALLERY(arena, grand_log) {
     tap("button_logs");
 }
 
+// A player new to the grand arena: no series fought or defended yet.
+ARRANGED_GALLERY(arena, grand_log_empty) {
+    arrange([](sandbox::Call& call) { call.player.objectAt("grand").remove("log"); });
+    make<GrandPopupMediator>(veteran())->open();
+    tap("button_logs");
+}
+
 GALLERY(arena, grand_log_three_battles) {
     make<GrandPopupMediator>(veteran())->open();
     tap("button_logs");

@@ -114,6 +114,13 @@ GALLERY(campaign, raid_rewards) {
     tap("button_raid");
 }
 
+// Ten raids at once: a list of ten rows and the bonus, longer than the window.
+GALLERY(campaign, raid_rewards_ten) {
+    showTimeMs = 12000;
+    openMission(9);
+    tap("button_raid_multi");
+}
+
 ARRANGED_GALLERY(campaign, elite_tries) {
     arrange([](sandbox::Call& call) { call.player["missions"][27].set("triesSpent", 3); });
     make<EliteMissionTriesRefillPopupMediator>(*player().missions->eliteMissionGetById(27))->open();

@@ -28,6 +28,13 @@ GALLERY(clan, search) {
     make<ClanSearchPopupMediator>(player())->open();
 }
 
+// A title that no clan bears: the window says so where the list would be.
+GALLERY(clan, search_found_none) {
+    make<ClanSearchPopupMediator>(player())->open();
+    type("tf_name_input", "Nobody Calls Us This");
+    tap("btn_search");
+}
+
 GALLERY(clan, public_profile) {
     make<ClanPublicInfoPopupMediator>(sampleClan(*this, "Stormcallers"), player())->open();
 }

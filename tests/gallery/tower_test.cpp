@@ -170,13 +170,20 @@ ARRANGED_GALLERY(tower, full_skip) {
     openCurrentFloor(*this);
 }
 
+// Every reward of the day's climb, from the top floor's panel: the client knows them once the tower is open.
 ARRANGED_GALLERY(tower, complete_rewards) {
     arrange([](sandbox::Call& call) {
+        sandbox::enterTowerFloor(call, 50);
+        call.player["tower"]["floor"]["chests"][0]
+            .set("opened", true)
+            .set("reward", Json::object({{"gold", 2150}}));
         for (int n = 0; n < 9; ++n)
             call.player["tower"].arrayAt("reward").push(n % 2 ? Json::object({{"gold", 2000 + 150 * n}})
                                                               : sandbox::resource("coin", 3, 10 + n));
     });
-    make<TowerCompleteRewardPopupMediator>(player())->open();
+    make<TowerScreenMediator>(player())->open();
+    wait(3500);
+    tap("button_browse");
 }
 
 ARRANGED_GALLERY(tower, rules) {

@@ -2,6 +2,7 @@
 
 #include "base/game_timer.h"
 #include "base/translate.h"
+#include "controls/list.h"
 #include "features/arena/model/arena_description.h"
 #include "features/arena/model/player_arena_data.h"
 #include "features/battles/model/battle_thread.h"
@@ -539,6 +540,20 @@ TEST_F(ArenaJourney, ThePlaceAndThePowerAreLabelledOnOneLine) {
     ASSERT_EQ(topWindowName(), "arena");
     EXPECT_NEAR(element("tf_label_place").getBounds(&stage()).y,
                 element("tf_label_my_power").getBounds(&stage()).y, 1);
+}
+
+// The defence stands in the middle of its box, not at its left with a gap at the right.
+TEST_F(ArenaJourney, TheDefenceStandsInTheMiddleOfItsBox) {
+    login(Profile::Veteran);
+    openTheArena();
+    ASSERT_EQ(topWindowName(), "arena");
+    const auto* team = dynamic_cast<const List*>(&element("team_list_container"));
+    ASSERT_TRUE(team);
+    ASSERT_EQ(team->length(), 5);
+    Rect shown = team->rendererAt(0)->getBounds(team);
+    for (int index = 1; index < team->length(); ++index)
+        shown = shown.united(team->rendererAt(index)->getBounds(team));
+    EXPECT_NEAR(shown.x + shown.width / 2, team->actualWidth() / 2, 1);
 }
 
 // The two arenas share their log, shop and rules buttons, and set them in one order along the window's foot.

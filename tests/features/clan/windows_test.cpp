@@ -209,9 +209,9 @@ TEST_F(ClanWindows, TheFriendsPanelSaysWhyItShowsNoClan) {
     rest();
     EXPECT_EQ(text("tf_list_friends_empty"),
               "Friends come from a social network, and this game is not connected to one.");
-    // Each panel stands a gap below its header.
+    // Each panel stands a gap below its header, and the two headers are written alike.
     EXPECT_NEAR(element("tf_list_header_2").getBounds(nullptr).bottom(),
-                element("tf_list_header_1").getBounds(nullptr).bottom(), 3)
+                element("tf_list_header_1").getBounds(nullptr).bottom(), 0.5)
         << "the friends' header, and the panel under it, stand level with the clans' beside them";
 
     const auto facade = make<FriendlyFacade>();

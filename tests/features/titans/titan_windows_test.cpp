@@ -238,6 +238,18 @@ TEST_F(TitanWindows, TwoStatsStandOneUnderTheOtherAcrossTheirBox) {
     EXPECT_GT(first.width(), box.width() * 0.9);
 }
 
+// A strip of fewer titans than it has room for stands in the middle of the window, not at its left.
+TEST_F(TitanWindows, TheStripOfTitansStandsInTheMiddleOfItsRow) {
+    PopupList::instance().dialog_titan(player().titans->getList().front()->titan());
+    rest();
+    const auto& owned = TitanPopupMediator::current()->miniTitanListDataProvider();
+    ASSERT_LT(owned.size(), DataStorage::titan().getPlayableTitans().size());
+    const Rect strip = element("titan_list").getBounds(&stage());
+    const Rect first = element(concat("titan_", owned.front()->id())).getBounds(&stage());
+    const Rect last = element(concat("titan_", owned.back()->id())).getBounds(&stage());
+    EXPECT_NEAR(first.x - strip.x, strip.right() - last.right(), 1);
+}
+
 TEST_F(TitanWindows, AGreetingClosedByItsCrossStillLetsTheNextOneOut) {
     const auto& titans = DataStorage::titan().getPlayableTitans();
     // A screen with its own celebration holds the greetings back, and lets them out one at a time.

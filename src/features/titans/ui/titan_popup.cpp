@@ -96,6 +96,8 @@ private:
                                        {mediator, &Mediator::action_navigateToForge});
 
         List& titans = *clip->titan_list->list;
+        // A strip of fewer titans than it holds stands in the middle of the window.
+        titans.setLayout(Layout::horizontal().aligned(HAlign::Center));
         titans.setItemRenderer<TitanMiniListItem>();
         titans.setSelectable(true);
         titans.signal_change.add(this, [this] {

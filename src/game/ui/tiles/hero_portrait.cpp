@@ -266,6 +266,8 @@ TeamView::TeamView() : List(Layout::horizontal().padded(PADDING)) {
 
 void TeamView::setNode(const Node& node) {
     fitToNode(*this, node);
+    // A team narrower than its box stands in the box's middle.
+    setLayout(Layout::horizontal().aligned(HAlign::Center).padded(PADDING));
     const double scale = std::min(1.0, actualHeight() / (HeroPortraitBase::SIZE + 2 * PADDING));
     setScale(scale);
     setSize(actualWidth() / scale, actualHeight() / scale);

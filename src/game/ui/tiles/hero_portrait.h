@@ -162,8 +162,8 @@ protected:
     void commitData() override { portrait->setData(data()); }
 };
 
-/// A team in full-size portraits, its front line at the right. It can bind to a box; one lower than a row of
-/// portraits takes the row shrunk to its height, rather than cut off.
+/// A team in full-size portraits, its front line at the right, in the middle of its row. It can bind to a
+/// box; one lower than a row of portraits takes the row shrunk to its height, rather than cut off.
 class TeamView : public List, public IGuiClip {
 public:
     static constexpr double PADDING = 6;
@@ -175,8 +175,6 @@ public:
 
     void setTeam(const std::vector<Ref<HeroEntryValueObject>>& heroes);
     void setUnitTeam(UnitValueObjects units);
-    /// Where the portraits shown end, in the row's own space: what follows a short team may close up to it.
-    double shownRight() const;
 };
 
 } // namespace velmora
