@@ -137,6 +137,17 @@ GALLERY(campaign, victory) {
     victory->open();
 }
 
+// A first win of a late mission brings six pieces of gear besides the gold, the experience and the hero's
+// stones.
+GALLERY(campaign, victory_first_win) {
+    showTimeMs = 3500;
+    auto result = make<MissionBattleResultValueObject>(battleOfFive(true));
+    result->reward = RewardData(Json::parse(R"({"gold": 4120, "experience": 60,
+        "gear": {"20": 1, "21": 1, "22": 1, "23": 2, "24": 1, "25": 1}, "fragmentHero": {"11": 5},
+        "heroXp": {"1": 860, "2": 860, "3": 860, "4": 860, "5": 860}})"));
+    make<MissionRewardPopupMediator>(player(), result)->open();
+}
+
 GALLERY(campaign, defeat) {
     make<MissionDefeatPopupMediator>(player(), make<MissionBattleResultValueObject>(battleOfFive(false)))
         ->open();

@@ -4,6 +4,7 @@
 #include "features/campaign/model/mission_commands.h"
 #include "features/campaign/model/mission_description.h"
 #include "features/campaign/ui/mission_enter.h"
+#include "features/campaign/ui/mission_reward.h"
 #include "features/campaign/ui/mission_windows.h"
 #include "features/campaign/ui/world_map_model.h"
 #include "features/campaign/ui/world_map_parts.h"
@@ -27,6 +28,7 @@
 #include "game/ui/game_view.h"
 #include "game/ui/shell/error_screens.h"
 #include "game/ui/tiles/hero_portrait.h"
+#include "game/ui/tiles/item_tiles.h"
 #include "game/ui/view_services.h"
 #include "sandbox/economy.h"
 #include "sandbox/units.h"
@@ -100,6 +102,31 @@ TEST_F(MissionCommands, AHeroAtTheLevelCapGainsAndShowsNoExperience) {
             shown.insert(text);
     EXPECT_EQ(shown, gains);
     expectModelMatchesFreshLogin();
+}
+
+// A late mission's first win brings nine items: six pieces of gear, the hero's stones, the gold and the
+// team's experience. The victory shows them in one row, every tile whole.
+TEST_F(MissionCommands, AFirstWinsNineItemsStandWholeInTheVictorysRow) {
+    login(Profile::Veteran);
+    GamePopupManager::closeAll();
+    auto result = make<MissionBattleResultValueObject>(make<MultiBattleResult>());
+    result->result->setVictory(3);
+    result->reward = RewardData(Json::parse(R"({"gold": 4120, "experience": 60, "fragmentHero": {"11": 5},
+        "gear": {"20": 1, "21": 1, "22": 1, "23": 2, "24": 1, "25": 1}})"));
+    make<MissionRewardPopupMediator>(player(), result)->open();
+    waitUntil([] { return isShown("item_list"); });
+    settle();
+
+    DisplayObject& row = element("item_list");
+    int tiles = 0;
+    for (DisplayObject* tile : shownObjects(row))
+        if (as<ItemRenderer>(tile)) {
+            ++tiles;
+            const Rect bounds = tile->getBounds(&row);
+            EXPECT_GE(bounds.x, 0) << "tile " << tiles;
+            EXPECT_LE(bounds.right(), row.width()) << "tile " << tiles;
+        }
+    EXPECT_EQ(tiles, 9);
 }
 
 // A newcomer who wins each mission of the first two worlds once stands at the level that opens the next world

@@ -330,6 +330,8 @@ private:
                                                       mediator->heroExpReward().end());
         _heroes->setItems(heroes);
 
+        // Small tiles, so that the nine items of a late first win stand in one row, whole.
+        clip->item_list->setItemRenderer<MissionRewardPopupRewardRendererSmall>();
         const InventoryItemList items = mediator->itemRewardList();
         clip->item_list->setItems(items);
         clip->tf_empty_reward->setVisible(items.empty());
