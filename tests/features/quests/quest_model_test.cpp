@@ -35,6 +35,14 @@ protected:
     PlayerQuestData& quests() const { return *player().questData; }
     void farm(QuestId id) { complete(sendCommand<CommandQuestFarm>(*quests().getQuest(id))); }
     void openPack() { complete(chestBuy(*DataStorage::chest().CHEST_TOWN, false, true)); }
+    /// Moves the clocks to a server time and lets the client hear what it brings.
+    void arriveAt(int64_t time) {
+        skipToServerTime(time);
+        wait(10000);
+        settle();
+    }
+
+    static constexpr int64_t WEEK = SpecialQuestEventTypeData::WEEK;
 
     std::string changes;
 
@@ -271,26 +279,20 @@ TEST(SpecialQuestEventTypes, AWindowOpensAndClosesAtTheSameSecondsOfEveryWeek) {
 }
 
 TEST_F(Quests, TheFairComesAndGoesWithItsWindowWithoutANewLogin) {
-    constexpr int64_t WEEK = SpecialQuestEventTypeData::WEEK;
-    const auto skipTo = [&](int64_t time) {
-        skipToServerTime(time);
-        wait(10000);
-        settle();
-    };
     // From a day after the week's turn to midweek.
     const SpecialQuestEventTypeData& window = DataStorage::specialQuestEvent().eventTypes().at(2);
     const int64_t turn = serverNow() / WEEK * WEEK;
     ASSERT_TRUE(quests().hasEvent(2));
 
-    skipTo(turn + window.getEndTime() + 60);
+    arriveAt(turn + window.getEndTime() + 60);
     EXPECT_FALSE(quests().hasEvent(2));
     EXPECT_TRUE(quests().getSpecialListByEventChainId(11).empty());
     // The first event's new week has come, but not yet the fair's.
-    skipTo(turn + WEEK + window.getStartTime() - 60);
+    arriveAt(turn + WEEK + window.getStartTime() - 60);
     EXPECT_TRUE(quests().hasEvent(1));
     EXPECT_FALSE(quests().hasEvent(2));
 
-    skipTo(turn + WEEK + window.getStartTime());
+    arriveAt(turn + WEEK + window.getStartTime());
     ASSERT_TRUE(quests().hasEvent(2));
     EXPECT_EQ(quests().getEventById(2)->endTime, turn + WEEK + window.getEndTime());
     EXPECT_FALSE(quests().getSpecialListByEventChainId(11).empty());
@@ -298,12 +300,6 @@ TEST_F(Quests, TheFairComesAndGoesWithItsWindowWithoutANewLogin) {
 }
 
 TEST_F(Quests, AnEventThatRunsAgainGivesItsQuestsAnewAndPaysOnceForWhatThePlayerHolds) {
-    constexpr int64_t WEEK = SpecialQuestEventTypeData::WEEK;
-    const auto skipTo = [&](int64_t time) {
-        skipToServerTime(time);
-        wait(10000);
-        settle();
-    };
     const auto openChest = [this] { complete(chestBuy(*DataStorage::chest().CHEST_TOWN, false, false)); };
     const auto progressOf = [&](QuestId id) {
         const PlayerQuestEntry* quest = quests().getQuest(id);
@@ -324,13 +320,13 @@ TEST_F(Quests, AnEventThatRunsAgainGivesItsQuestsAnewAndPaysOnceForWhatThePlayer
     EXPECT_EQ(progressOf(20303), 2);
 
     // The week's run goes on after the fair's end: what was collected stays so, and progress stays.
-    skipTo(turn + WEEK - 3600);
+    arriveAt(turn + WEEK - 3600);
     EXPECT_FALSE(quests().hasEvent(2));
     EXPECT_EQ(progressOf(20301), -1);
     EXPECT_EQ(progressOf(20303), 2);
 
     // The next week's run: the chests count anew, and the level and the points are not paid for again.
-    skipTo(turn + WEEK + 60);
+    arriveAt(turn + WEEK + 60);
     for (QuestId id : {20301, 20302, 20303})
         EXPECT_EQ(progressOf(id), 0) << id;
     ASSERT_TRUE(quests().hasEvent(4));
@@ -339,7 +335,7 @@ TEST_F(Quests, AnEventThatRunsAgainGivesItsQuestsAnewAndPaysOnceForWhatThePlayer
     EXPECT_EQ(progressOf(24102), 200);
 
     const SpecialQuestEventTypeData& fair = DataStorage::specialQuestEvent().eventTypes().at(2);
-    skipTo(turn + WEEK + fair.getStartTime() + 60);
+    arriveAt(turn + WEEK + fair.getStartTime() + 60);
     ASSERT_TRUE(quests().hasEvent(2));
     EXPECT_EQ(progressOf(21121), 0);
     EXPECT_EQ(progressOf(21122), 0);
