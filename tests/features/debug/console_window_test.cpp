@@ -819,7 +819,7 @@ TEST_F(ConsoleAtWar, SaysThatThePlanIsLockedBeforeTheWarStarts) {
     EXPECT_TRUE(network().calls("globalClanWarEnableWarrior").empty());
 }
 
-// An attack that the attack window refuses is answered so, where the sandbox's refusal would stop the game.
+// An attack that the attack window refuses is answered in its words, and nothing is sent.
 TEST_F(ConsoleAtWar, SaysWhyTheTestAttackCannotBeMade) {
     war().briefInfo->setMyTries(0);
     const std::pair<const char*, const char*> cases[] = {
