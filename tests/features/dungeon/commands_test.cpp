@@ -25,6 +25,15 @@
 namespace velmora::test {
 namespace {
 
+/// In place of the veteran's titans, the two whose stones a newcomer's quest of team level 20 brings, as
+/// summoned: one of water and one of fire.
+void giveTheNewcomersTitans(sandbox::Call& call) {
+    Json titans = Json::object();
+    for (int id : {4000, 4010})
+        titans.set(id, sandbox::makeUnit(call, id));
+    call.player.set("titans", titans);
+}
+
 class DungeonCommands : public GameTest {
 protected:
     PlayerDungeonData& dungeon() const { return *player().dungeon; }
@@ -208,10 +217,7 @@ TEST_F(DungeonCommands, TheVeteransPartyWinsHisFloorAndTheTitansTheFloorAbove) {
 // floor drew a super titan, stronger than any of his at their level.
 TEST_F(DungeonCommands, ANewcomersTitansAndHeroesWinTheFirstFloorsOfTheirKind) {
     loginArranged(Profile::Veteran, [](sandbox::Call& call) {
-        Json titans = Json::object();
-        for (int id : {4000, 4010})
-            titans.set(id, sandbox::makeUnit(call, id));
-        call.player.set("titans", titans);
+        giveTheNewcomersTitans(call);
         Json heroes = Json::object();
         for (int id : {1, 2, 3, 4, 9})
             heroes.set(id, sandbox::makeUnit(call, id, 20, 0, 2));
@@ -238,12 +244,7 @@ TEST_F(DungeonCommands, ANewcomersTitansAndHeroesWinTheFirstFloorsOfTheirKind) {
 // his fire titan wins the fire titans' team of floor 3. Modelled on both, each team was two titans of his
 // level against his one, and he lost floor 3 for good: only won floors bring the potions that raise them.
 TEST_F(DungeonCommands, ATitansTeamIsModelledOnTheTitansWhoMayFightIt) {
-    loginArranged(Profile::Veteran, [](sandbox::Call& call) {
-        Json titans = Json::object();
-        for (int id : {4000, 4010})
-            titans.set(id, sandbox::makeUnit(call, id));
-        call.player.set("titans", titans);
-    });
+    loginArranged(Profile::Veteran, giveTheNewcomersTitans);
     for (int draw = 0; draw < 8; ++draw) {
         onServer([](sandbox::Call& call) { call.player.remove("dungeon"); });
         readDungeon();
@@ -264,10 +265,7 @@ TEST_F(DungeonCommands, ATitansTeamIsModelledOnTheTitansWhoMayFightIt) {
 // above it: they get up again, at once after the lost battle, and at the next look for a party fallen before.
 TEST_F(DungeonCommands, APartyWithNoOneLeftToFightItsFloorGetsUpAgain) {
     loginArranged(Profile::Veteran, [](sandbox::Call& call) {
-        Json titans = Json::object();
-        for (int id : {4000, 4010})
-            titans.set(id, sandbox::makeUnit(call, id));
-        call.player.set("titans", titans);
+        giveTheNewcomersTitans(call);
         call.player.remove("dungeon");
     });
     restart();
