@@ -18,6 +18,7 @@
 #include "features/raids/model/raids_manager.h"
 #include "features/raids/ui/raid_windows.h"
 #include "features/ratings/model/ratings.h"
+#include "controls/list.h"
 #include "features/teams/ui/gather_mediator.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
@@ -289,6 +290,12 @@ TEST_F(Raids, TheDetailsListTheMembersByDamage) {
     wait(500);
     EXPECT_EQ(element("gradient_top").alpha(), 0);
     EXPECT_EQ(element("gradient_bottom").alpha(), 1);
+    // The player, who has not attacked yet, comes last; his row says that it is his, as the members page does.
+    auto& list = dynamic_cast<List&>(element("list"));
+    list.scrollToDisplayIndex(list.length() - 1);
+    rest();
+    EXPECT_TRUE(contains(texts(), player().nickname() + " (you)"));
+    EXPECT_FALSE(showsText("Ironward (you)"));
 }
 
 // It stood under its ribbon, where full-screen windows leave room for resource panels that the raid lacks.
