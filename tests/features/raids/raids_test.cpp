@@ -290,7 +290,7 @@ TEST_F(Raids, TheDetailsListTheMembersByDamage) {
     wait(500);
     EXPECT_EQ(element("gradient_top").alpha(), 0);
     EXPECT_EQ(element("gradient_bottom").alpha(), 1);
-    // The player, who has not attacked yet, comes last; his row says that it is his, as the members page does.
+    // The player, who has not attacked yet, comes last; his row says so, as the members page does.
     auto& list = dynamic_cast<List&>(element("list"));
     list.scrollToDisplayIndex(list.length() - 1);
     rest();
