@@ -268,8 +268,8 @@ public:
     Child<ClipLabel> tf_damage{this, "tf_damage"};
 
     void setData(const RaidStatRow& row) override {
-        // A nickname is shown as written: the label draws no markup. The player finds his own row at a glance,
-        // as on the clan's other lists.
+        // A nickname is shown as written: the label draws no markup. The player's own row says so, as on the
+        // clan's other lists.
         tf_nickname->setText(row.isPlayer ? translateArgs("UI_CLAN_INFO_YOU", row.nickname) : row.nickname);
         tf_tries->setText(std::to_string(row.tries));
         tf_damage->setText(NumberUtils::numberToString(row.damage));
