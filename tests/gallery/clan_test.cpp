@@ -65,6 +65,12 @@ GALLERY(clan, info) {
     make<ClanInfoPopupMediator>(player())->open();
 }
 
+// The leader has sent the day's gifts: the message names their receivers.
+GALLERY(clan, gifts_sent) {
+    make<ClanInfoPopupMediator>(player())->open();
+    tap("button_gifts");
+}
+
 GALLERY(clan, info_members) {
     make<ClanInfoPopupMediator>(player())->open();
     rest();

@@ -102,6 +102,20 @@ TEST_F(SummoningCircle, AKeySummonAndAPackOpenTheTenPacks) {
 // A player in no clan is sent to find one on his way to the circle, and goes on to it once he has joined.
 // A game that stutters lets two taps land in one frame, before the first summon has left or locked the
 // screen: the pack is summoned and paid once.
+// Every item of a pack's summons stands over its name, as in the reward window.
+TEST_F(SummoningCircle, EverySummonNamesItsItems) {
+    login(Profile::Veteran);
+    openCircle();
+    tap("cost_button_pack");
+    tap("button_more");
+    ASSERT_EQ(topWindowName(), "summoning_circle_rewards");
+    const auto* summons = as<SummoningCircleRewardExtendedPopupMediator>(topWindow()->popupMediator());
+    ASSERT_NE(summons, nullptr);
+    ASSERT_FALSE(summons->items.empty());
+    for (const Ref<InventoryItem>& item : summons->items)
+        EXPECT_TRUE(contains(texts(), item->name())) << item->name();
+}
+
 TEST_F(SummoningCircle, APackTappedTwiceInOneFrameIsSummonedAndPaidOnce) {
     login(Profile::Veteran);
     openCircle();

@@ -347,6 +347,20 @@ TEST_F(ClanWindows, TheClansGiftsAreSentByTheLeaderAndAwaitedByAMember) {
     EXPECT_TRUE(showsText(WAITING));
 }
 
+// The leader is told whom the gifts reached: the members that the request named, and nobody else.
+TEST_F(ClanWindows, SentGiftsNameTheirReceivers) {
+    login(Profile::Veteran);
+    openTheClanInfo();
+    tap("button_gifts");
+    ASSERT_EQ(topWindowName(), "message_popup");
+    const std::vector<std::string> receivers = network().calls("clanSendGifts").front()["ids"].asStrings();
+    ASSERT_EQ(receivers.size(), 2u);
+    const std::string told = text("tf_message");
+    for (const Ref<ClanMemberValueObject>& member : player().clan->clan()->members())
+        EXPECT_EQ(told.find(member->nickname()) != std::string::npos, contains(receivers, member->id()))
+            << member->nickname() << " in: " << told;
+}
+
 // A game that stutters lets two taps land in one frame, before the first request has left or locked the
 // screen: the day's gifts are sent once, and a hand-in of one stone of many is handed in and paid once.
 TEST_F(ClanWindows, GiftsAndAHandInTappedTwiceInOneFrameGoOnce) {

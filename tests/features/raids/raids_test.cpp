@@ -3,6 +3,7 @@
 #include "base/formatters.h"
 #include "base/game_timer.h"
 #include "base/scheduler.h"
+#include "controls/list.h"
 #include "features/battles/model/battle_thread.h"
 #include "features/battles/ui/battle_controller.h"
 #include "features/battles/ui/battle_screen.h"
@@ -289,6 +290,12 @@ TEST_F(Raids, TheDetailsListTheMembersByDamage) {
     wait(500);
     EXPECT_EQ(element("gradient_top").alpha(), 0);
     EXPECT_EQ(element("gradient_bottom").alpha(), 1);
+    // The player, who has not attacked yet, comes last; his row says so, as the members page does.
+    auto& list = dynamic_cast<List&>(element("list"));
+    list.scrollToDisplayIndex(list.length() - 1);
+    rest();
+    EXPECT_TRUE(contains(texts(), player().nickname() + " (you)"));
+    EXPECT_FALSE(showsText("Ironward (you)"));
 }
 
 // It stood under its ribbon, where full-screen windows leave room for resource panels that the raid lacks.

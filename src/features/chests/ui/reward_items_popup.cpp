@@ -2,7 +2,10 @@
 
 #include "clip/gui/gui_elements.h"
 #include "controls/layout.h"
+#include "controls/list.h"
+#include "game/assets/rsx_game_asset.h"
 #include "game/ui/popups/popup.h"
+#include "game/ui/text/clip_label.h"
 #include "game/ui/tiles/item_tiles.h"
 
 #include <cmath>
@@ -12,6 +15,31 @@ namespace velmora {
 namespace {
 
 constexpr double TILE_GAP = 6;
+/// The theme's "reward_items_named_tile": an item's tile over its name.
+constexpr double NAMED_TILE_WIDTH = 116;
+constexpr double NAMED_TILE_HEIGHT = 140;
+
+class NamedRewardTileClip : public GuiClipNestedContainer {
+public:
+    Child<RewardItemClip> tile{this, "tile"};
+    Child<ClipLabel> tf_name{this, "tf_name"};
+};
+
+class NamedRewardRenderer : public ListItemRenderer<Ref<InventoryItem>> {
+public:
+    explicit NamedRewardRenderer(RsxGameAsset* theme)
+        : _clip(theme->create<NamedRewardTileClip>("reward_items_named_tile")) {
+        addChild(_clip->graphics());
+    }
+
+private:
+    void commitData() override {
+        _clip->tile->setData(data());
+        _clip->tf_name->setText(data()->name());
+    }
+
+    Ref<NamedRewardTileClip> _clip;
+};
 
 class RewardItemsPopupClip : public PopupClipBase {
 public:
@@ -21,16 +49,20 @@ public:
 
 class RewardItemsPopup : public ThemePopup<RewardItemsPopupClip>, public IEscClosable {
 public:
-    RewardItemsPopup(PopupMediator* owner, std::string title, InventoryItemList items, std::string windowName)
+    RewardItemsPopup(PopupMediator* owner, std::string title, InventoryItemList items, std::string windowName,
+                     bool named)
         : ThemePopup(owner, "chest_reward_items_popup", std::move(windowName)),
           _title(std::move(title)),
-          _items(std::move(items)) {}
+          _items(std::move(items)),
+          _named(named) {}
 
 private:
     void build() override {
         clip->setTitle(_title);
         clip->reward_list->setLayout(Layout::tiledRows(TILE_GAP));
         clip->reward_list->setScrollPolicy(ScrollPolicy::Off, ScrollPolicy::Auto);
+        if (_named)
+            clip->reward_list->setItemRenderer<NamedRewardRenderer>(&clipAsset());
         clip->reward_list->setItems(_items);
         fitRows();
     }
@@ -38,10 +70,11 @@ private:
     /// A short list leaves no empty rows below it: the list, its panel and the window shorten together.
     void fitRows() {
         RewardList& list = *clip->reward_list;
-        constexpr double step = RewardList::FULL_TILE_SIZE + TILE_GAP;
-        const double perRow = std::max(1.0, std::floor((list.width() + TILE_GAP) / step));
+        const double across = (_named ? NAMED_TILE_WIDTH : RewardList::FULL_TILE_SIZE) + TILE_GAP;
+        const double down = (_named ? NAMED_TILE_HEIGHT : RewardList::FULL_TILE_SIZE) + TILE_GAP;
+        const double perRow = std::max(1.0, std::floor((list.width() + TILE_GAP) / across));
         const double rows = std::max(1.0, std::ceil(static_cast<double>(_items.size()) / perRow));
-        const double rise = list.height() - (rows * step - TILE_GAP);
+        const double rise = list.height() - (rows * down - TILE_GAP);
         if (rise <= 0)
             return;
         list.setHeight(list.height() - rise);
@@ -53,13 +86,14 @@ private:
 
     std::string _title;
     InventoryItemList _items;
+    bool _named;
 };
 
 } // namespace
 
 Ref<PopupBase> createRewardItemsPopup(PopupMediator* mediator, std::string title, InventoryItemList items,
-                                      std::string windowName) {
-    return make<RewardItemsPopup>(mediator, std::move(title), std::move(items), std::move(windowName));
+                                      std::string windowName, bool named) {
+    return make<RewardItemsPopup>(mediator, std::move(title), std::move(items), std::move(windowName), named);
 }
 
 } // namespace velmora

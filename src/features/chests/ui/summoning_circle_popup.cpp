@@ -473,8 +473,9 @@ Ref<PopupBase> SummoningCircleRewardPopupMediator::createPopup() {
 }
 
 Ref<PopupBase> SummoningCircleRewardExtendedPopupMediator::createPopup() {
+    // Named as in the reward window, since a summon's titans and fragments look much alike.
     return createRewardItemsPopup(this, Translate::translate("UI_DIALOG_SUMMONING_CIRCLE_ALL_REWARDS"), items,
-                                  "summoning_circle_rewards");
+                                  "summoning_circle_rewards", true);
 }
 
 } // namespace velmora

@@ -593,11 +593,18 @@ void ClanInfoPopupMediator::action_sendGifts() {
                      [](const auto& a, const auto& b) { return a->todayActivity() > b->todayActivity(); });
     const size_t gifts = std::min<size_t>(byToday.size(), std::max(0, clan()->property_giftsCount.value()));
     std::vector<std::string> ids;
-    for (size_t index = 0; index < gifts; ++index)
-        ids.push_back(byToday[index]->id());
+    std::vector<std::string> names;
+    for (size_t index = 0; index < gifts; ++index) {
+        const ClanMemberValueObject& member = *byToday[index];
+        ids.push_back(member.id());
+        names.push_back(isPlayer(member) ? translateArgs("UI_CLAN_INFO_YOU", member.nickname())
+                                         : member.nickname());
+    }
     _gifts = clanCommands().clanSendGifts(ids);
-    _gifts->onClientExecute(this,
-                            [] { PopupList::instance().message(translate("UI_CLAN_INFO_GIFTS_SENT")); });
+    // The server gives every gift asked for or none, so the leader is told whom they reached.
+    _gifts->onClientExecute(this, [receivers = join(names, ", ")] {
+        PopupList::instance().message(translateArgs("UI_CLAN_INFO_GIFTS_SENT", receivers));
+    });
 }
 
 void ClanInfoPopupMediator::action_showMember(Ref<ClanMemberValueObject> member) {

@@ -258,6 +258,7 @@ struct RaidStatRow {
     std::string nickname;
     int tries;
     int damage;
+    bool isPlayer;
 };
 
 class RaidStatRowClip : public ClipListItem<RaidStatRow> {
@@ -267,8 +268,9 @@ public:
     Child<ClipLabel> tf_damage{this, "tf_damage"};
 
     void setData(const RaidStatRow& row) override {
-        // A nickname is shown as written: the label draws no markup.
-        tf_nickname->setText(row.nickname);
+        // A nickname is shown as written: the label draws no markup. The player's own row says so, as on the
+        // clan's other lists.
+        tf_nickname->setText(row.isPlayer ? translateArgs("UI_CLAN_INFO_YOU", row.nickname) : row.nickname);
         tf_tries->setText(std::to_string(row.tries));
         tf_damage->setText(NumberUtils::numberToString(row.damage));
     }
@@ -309,7 +311,8 @@ private:
             return;
         std::vector<RaidStatRow> rows;
         for (const auto& [user, stat] : raid->getStat())
-            rows.push_back({stat.user ? stat.user->nickname() : user.alias(), stat.tries, stat.damage});
+            rows.push_back({stat.user ? stat.user->nickname() : user.alias(), stat.tries, stat.damage,
+                            user.alias() == GameModel::player().id()});
         std::ranges::stable_sort(rows, std::greater{}, &RaidStatRow::damage);
         clip->list->setItems(rows);
     }
