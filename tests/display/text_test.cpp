@@ -164,6 +164,21 @@ TEST(TextLayout, CaretsStepOverSequencesAndFollowAWordWrittenFromTheRight) {
     EXPECT_EQ(mixed->caretIndexAt({latin + 1, 10}), 7);
 }
 
+// A symbol wider than the whole width keeps to one line: what follows its first character takes no room, and
+// does not start a line of its own.
+TEST(TextLayout, ASymbolWiderThanTheLineStaysWhole) {
+    for (const char* symbol : {"👨‍👩‍👧‍👦", "e\u0301", "x\u200D"}) {
+        const auto text = make<SystemText>(SystemTextFormat{.size = 30}, std::string(symbol) + symbol);
+        text->setWordWrap(true);
+        text->setMaxWidth(5);
+        const int length = int(decodeUtf8(symbol).size());
+        EXPECT_EQ(text->textSize().y, 2 * text->lineHeight()) << symbol;
+        for (int inside = 1; inside < length; ++inside)
+            EXPECT_EQ(text->caretPosition(inside).y, 0) << symbol;
+        EXPECT_EQ(text->caretPosition(length), (Point{0, text->lineHeight()})) << symbol;
+    }
+}
+
 TEST(TextLayout, CaretsFollowAlignedLines) {
     auto block =
         make<BitmapText>(BitmapTextFormat{.font = makeBlockFont(), .align = TextAlign::Right}, "ab\ncde");

@@ -87,6 +87,10 @@ void TextBlock::truncate(double limit) const {
 
 TextBlock::LineBreak TextBlock::findLineBreak(std::size_t begin, double limit) const {
     const std::u32string& text = _layout.characters;
+    // What takes no room after a letter, as the rest of a symbol drawn in one glyph, stays with it.
+    const auto staysWithLetter = [&](std::size_t i) {
+        return _layout.measures.advances[i] == 0 && !isBlank(text[i - 1]);
+    };
     std::optional<LineBreak> atLastBlank;
     double x = 0;
     for (std::size_t i = begin; i < text.size(); ++i) {
@@ -95,7 +99,7 @@ TextBlock::LineBreak TextBlock::findLineBreak(std::size_t begin, double limit) c
         if (isBlank(text[i])) {
             const bool continuesBlanks = atLastBlank && atLastBlank->next == i;
             atLastBlank = LineBreak{continuesBlanks ? atLastBlank->end : i, i + 1};
-        } else if (i > begin && x + _layout.measures.advances[i] > limit) {
+        } else if (i > begin && x + _layout.measures.advances[i] > limit && !staysWithLetter(i)) {
             return atLastBlank.value_or(LineBreak{i, i});
         }
         x += stepOf(i, text.size());
