@@ -106,6 +106,16 @@ TEST(TextLayout, TruncatesOnlyWhatDoesNotFit) {
     block->setMaxWidth(33);
     EXPECT_TRUE(block->isTruncated());
     EXPECT_EQ(block->width(), 30);
+
+    // Cut short, an Arabic letter kept may take its wider final form, and the cut moves back to fit.
+    for (const bool bold : {false, true})
+        for (double room = 40; room < 200; ++room) {
+            const auto arabic =
+                make<SystemText>(SystemTextFormat{.size = 25, .bold = bold}, "مرحبا بيت بِسْمِ اللَّهِ");
+            arabic->setTruncationText("…");
+            arabic->setMaxWidth(room);
+            EXPECT_LE(arabic->width(), room) << room;
+        }
 }
 
 // A run is one direction, one script and one font, and never parts a symbol: an accent stays with its letter

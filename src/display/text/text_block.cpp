@@ -80,8 +80,19 @@ void TextBlock::truncate(double limit) const {
     std::size_t kept = 0;
     while (kept < text.size() && (width += stepOf(kept, text.size())) <= limit)
         ++kept;
-    text.replace(kept, std::u32string::npos, ending);
-    _layout.measures = measure(text);
+    // Cut short, a letter that joined the next may take a wider form: the cut moves back a glyph at a time
+    // until the line fits.
+    const std::u32string whole = std::exchange(text, {});
+    const std::vector<double> advances = _layout.measures.advances;
+    for (;;) {
+        text = whole.substr(0, kept) + ending;
+        _layout.measures = measure(text);
+        if (kept == 0 || widthOf(_layout.measures) <= limit)
+            break;
+        do
+            --kept;
+        while (kept > 0 && advances[kept] == 0);
+    }
     _layout.truncated = true;
 }
 
