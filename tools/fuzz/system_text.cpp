@@ -1,10 +1,11 @@
 // Feeds the system text any bytes, as chat and mail texts, clan texts and names bring them: split into runs
 // by direction, script and font, shaped, laid out and drawn, and typed into a text input. The first bytes
-// choose the width, the size, the style, wrapping or truncation and where the caret is asked for; the rest is
-// the text. Every line must keep within its width where it can break, no line may begin or end inside a
-// symbol, every caret must stand within its line and in the text's order and be found again where it stands,
-// the glyphs kept drawn must stay within their bound, and the same text must be drawn the same twice. An
-// input's caret must stand between symbols, whatever keys and clicks move it.
+// choose the width, the size, the style, wrapping or truncation, where the caret is asked for and how many of
+// the bytes after them press keys and click in the input; the rest is the text. Every line must keep within
+// its width where it can break, no line may begin or end inside a symbol, every caret must stand within its
+// line and in the text's order and be found again where it stands, the glyphs kept drawn must stay within
+// their bound, and the same text must be drawn the same twice. An input's caret must stand between symbols,
+// whatever keys and clicks move it.
 
 #include "base/json.h"
 #include "base/strings.h"
