@@ -178,10 +178,12 @@ TEST(TextLayout, CaretsStepOverSequencesAndFollowAWordWrittenFromTheRight) {
     EXPECT_EQ(mixed->caretIndexAt({latin + 1, 10}), 7);
 }
 
-// A symbol wider than the whole width keeps to one line: what follows its first character takes no room, and
-// does not start a line of its own.
+// A symbol wider than the whole width keeps to a line of its own, whether what follows its first character
+// takes no room or is drawn in glyphs of its own: an old Korean syllable of three letters that no font here
+// joins, and the Arabic number sign with the digit that it stands before.
 TEST(TextLayout, ASymbolWiderThanTheLineStaysWhole) {
-    for (const char* symbol : {"👨‍👩‍👧‍👦", "e\u0301", "x\u200D"}) {
+    for (const char* symbol :
+         {"👨‍👩‍👧‍👦", "e\u0301", "x\u200D", "\u1100\u1161\u11A8", "\u06001"}) {
         const auto text = make<SystemText>(SystemTextFormat{.size = 30}, std::string(symbol) + symbol);
         text->setWordWrap(true);
         text->setMaxWidth(5);
@@ -190,6 +192,14 @@ TEST(TextLayout, ASymbolWiderThanTheLineStaysWhole) {
         for (int inside = 1; inside < length; ++inside)
             EXPECT_EQ(text->caretPosition(inside).y, 0) << symbol;
         EXPECT_EQ(text->caretPosition(length), (Point{0, text->lineHeight()})) << symbol;
+    }
+    // A symbol that would not fit after a word goes down whole, though its first character would.
+    for (const char* symbol : {"\u06001", "\u0600\uFFFD"}) {
+        const auto text = make<SystemText>(SystemTextFormat{.size = 30}, std::string("ab ") + symbol);
+        text->setWordWrap(true);
+        const std::u32string first = U"ab " + decodeUtf8(symbol).substr(0, 1);
+        text->setMaxWidth(make<SystemText>(SystemTextFormat{.size = 30}, encodeUtf8(first))->width() + 1);
+        EXPECT_EQ(text->caretPosition(3), (Point{0, text->lineHeight()})) << symbol;
     }
 }
 

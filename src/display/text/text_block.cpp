@@ -98,9 +98,19 @@ void TextBlock::truncate(double limit) const {
 
 TextBlock::LineBreak TextBlock::findLineBreak(std::size_t begin, double limit) const {
     const std::u32string& text = _layout.characters;
-    // What takes no room after a letter, as the rest of a symbol drawn in one glyph, stays with it.
+    // What takes no room after a letter stays with it, and so does the rest of a symbol; a line still breaks
+    // after a blank.
+    const Measures& measures = _layout.measures;
     const auto staysWithLetter = [&](std::size_t i) {
-        return _layout.measures.advances[i] == 0 && !isBlank(text[i - 1]);
+        const bool continues = !measures.continuesSymbol.empty() && measures.continuesSymbol[i];
+        return !isBlank(text[i - 1]) && (measures.advances[i] == 0 || continues);
+    };
+    // The room that a symbol takes, with all that stays with it.
+    const auto symbolWidth = [&](std::size_t i) {
+        double width = measures.advances[i];
+        for (std::size_t next = i + 1; next < text.size() && staysWithLetter(next); ++next)
+            width += measures.advances[next];
+        return width;
     };
     std::optional<LineBreak> atLastBlank;
     double x = 0;
@@ -110,7 +120,7 @@ TextBlock::LineBreak TextBlock::findLineBreak(std::size_t begin, double limit) c
         if (isBlank(text[i])) {
             const bool continuesBlanks = atLastBlank && atLastBlank->next == i;
             atLastBlank = LineBreak{continuesBlanks ? atLastBlank->end : i, i + 1};
-        } else if (i > begin && x + _layout.measures.advances[i] > limit && !staysWithLetter(i)) {
+        } else if (i > begin && !staysWithLetter(i) && x + symbolWidth(i) > limit) {
             return atLastBlank.value_or(LineBreak{i, i});
         }
         x += stepOf(i, text.size());
