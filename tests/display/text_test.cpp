@@ -1,9 +1,13 @@
 #include "base/strings.h"
+#include "display/render/draw_list.h"
+#include "display/render/painter.h"
 #include "display/text/bitmap_font.h"
 #include "display/text/text_block.h"
 #include "display/text/text_runs.h"
 #include "display/texture.h"
 #include "support/display/stage_fixture.h"
+
+#include <algorithm>
 
 namespace velmora::test {
 namespace {
@@ -102,6 +106,16 @@ TEST(TextLayout, TruncatesOnlyWhatDoesNotFit) {
     block->setMaxWidth(33);
     EXPECT_TRUE(block->isTruncated());
     EXPECT_EQ(block->width(), 30);
+
+    // Cut short, an Arabic letter kept may take its wider final form, and the cut moves back to fit.
+    for (const bool bold : {false, true})
+        for (double room = 40; room < 200; ++room) {
+            const auto arabic =
+                make<SystemText>(SystemTextFormat{.size = 25, .bold = bold}, "مرحبا بيت بِسْمِ اللَّهِ");
+            arabic->setTruncationText("…");
+            arabic->setMaxWidth(room);
+            EXPECT_LE(arabic->width(), room) << room;
+        }
 }
 
 // A run is one direction, one script and one font, and never parts a symbol: an accent stays with its letter
@@ -162,6 +176,95 @@ TEST(TextLayout, CaretsStepOverSequencesAndFollowAWordWrittenFromTheRight) {
         EXPECT_GT(mixed->caretPosition(letter).x, mixed->caretPosition(letter + 1).x) << letter;
     EXPECT_EQ(mixed->caretIndexAt({mixed->width() - 1, 10}), 3);
     EXPECT_EQ(mixed->caretIndexAt({latin + 1, 10}), 7);
+}
+
+// A symbol wider than the whole width keeps to a line of its own, whether what follows its first character
+// takes no room or is drawn in glyphs of its own: an old Korean syllable of three letters that no font here
+// joins, and the Arabic number sign with the digit that it stands before.
+TEST(TextLayout, ASymbolWiderThanTheLineStaysWhole) {
+    for (const char* symbol :
+         {"👨‍👩‍👧‍👦", "e\u0301", "x\u200D", "\u1100\u1161\u11A8", "\u06001"}) {
+        const auto text = make<SystemText>(SystemTextFormat{.size = 30}, std::string(symbol) + symbol);
+        text->setWordWrap(true);
+        text->setMaxWidth(5);
+        const int length = int(decodeUtf8(symbol).size());
+        EXPECT_EQ(text->textSize().y, 2 * text->lineHeight()) << symbol;
+        for (int inside = 1; inside < length; ++inside)
+            EXPECT_EQ(text->caretPosition(inside).y, 0) << symbol;
+        EXPECT_EQ(text->caretPosition(length), (Point{0, text->lineHeight()})) << symbol;
+    }
+    // A symbol that would not fit after a word goes down whole, though its first character would.
+    for (const char* symbol : {"\u06001", "\u0600\uFFFD"}) {
+        const auto text = make<SystemText>(SystemTextFormat{.size = 30}, std::string("ab ") + symbol);
+        text->setWordWrap(true);
+        const std::u32string first = U"ab " + decodeUtf8(symbol).substr(0, 1);
+        text->setMaxWidth(make<SystemText>(SystemTextFormat{.size = 30}, encodeUtf8(first))->width() + 1);
+        EXPECT_EQ(text->caretPosition(3), (Point{0, text->lineHeight()})) << symbol;
+    }
+}
+
+/// The picture that a text draws itself in, at a pixel a unit; the text keeps it.
+const Bitmap* pictureOf(SystemText& text) {
+    Painter painter;
+    const DrawList& drawn = painter.paint(text, 64, 64, Matrix());
+    const auto call = std::ranges::find_if(drawn.calls, [](const DrawCall& each) { return each.texture; });
+    return call == drawn.calls.end() ? nullptr : call->texture->bitmap();
+}
+
+std::string repeated(std::string_view text, int times) {
+    std::string repeats;
+    for (int i = 0; i < times; ++i)
+        repeats += text;
+    return repeats;
+}
+
+int inkOf(const Bitmap& picture) {
+    int ink = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            ink += alphaOf(picture.pixel(x, y)) > 0;
+    return ink;
+}
+
+// Texts that no one types but anyone may send: a huge size, ten thousand joiners, a broken surrogate and
+// characters that no font has. Each is laid out in order and drawn within the picture's bound.
+TEST(TextLayout, TextsBeyondAnyPlayersTypingLayOutAndDraw) {
+    const std::string joiners = "a" + repeated("\u200D", 10'000) + "b";
+    const struct {
+        std::string text;
+        double size;
+    } cases[] = {
+        {"Ag👍 שלום", 1e6},
+        {"Ag", 1e15},
+        {joiners, 20},
+        {"👨" + repeated("\u200D👩", 5'000), 20},
+        // A surrogate, alone or paired, is no character in UTF-8: each stands for one that is broken.
+        {"ab\xED\xA0\x80\xED\xA0\xBD\xED\xB8\x80", 20},
+        // No font here has these: unassigned, private and a letter of a script that no installed font covers.
+        {"a\u0378\uE000\U0001E900b", 20},
+    };
+    for (const auto& [text, size] : cases) {
+        const auto block = make<SystemText>(SystemTextFormat{.size = size}, text);
+        block->setWordWrap(true);
+        block->setMaxWidth(1);
+        const int length = int(decodeUtf8(text).size());
+        EXPECT_GT(block->textSize().x, 0) << size;
+        for (int index = 1; index <= length; index += 1 + length / 100)
+            EXPECT_GE(block->caretPosition(index).y, block->caretPosition(index - 1).y) << index;
+        const Bitmap* picture = pictureOf(*block);
+        ASSERT_TRUE(picture) << size;
+        EXPECT_LE(std::max(picture->width(), picture->height()), SystemText::MAX_PICTURE_SIDE + 1) << size;
+        EXPECT_GT(inkOf(*picture), 0) << size;
+    }
+    // The joiners take no room, and no caret stands among them but at their end.
+    const auto joined = make<SystemText>(SystemTextFormat{.size = 20}, joiners);
+    EXPECT_NEAR(joined->textSize().x, make<SystemText>(SystemTextFormat{.size = 20}, "ab")->textSize().x,
+                0.01);
+    EXPECT_EQ(joined->caretPosition(5'000), joined->caretPosition(10'001));
+    EXPECT_EQ(make<SystemText>(SystemTextFormat{}, "ab\xED\xA0\x80")->textSize(),
+              make<SystemText>(SystemTextFormat{}, "ab\uFFFD")->textSize());
+    // Shaped from code points, a lone surrogate counts as one character too.
+    EXPECT_EQ(SystemFont::get(false, false).shape(U"\xD800שa").levels.size(), 3u);
 }
 
 TEST(TextLayout, CaretsFollowAlignedLines) {

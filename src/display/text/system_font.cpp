@@ -25,9 +25,6 @@ namespace {
 constexpr int MEASURING_SIZE = 512;
 /// Asks for the colour picture of the character before it.
 constexpr char32_t PICTURE_SELECTOR = 0xFE0F;
-/// Of the glyphs drawn for the sizes of text shown: the letters of a few scripts and some hundred
-/// pictographs, at a few sizes.
-constexpr std::size_t MAX_PICTURES = 1024;
 
 template <auto Release>
 struct Releaser {
@@ -419,6 +416,10 @@ void SystemFont::draw(Bitmap& target, const Glyph& glyph, Point pen, int size, C
         lay(target, left, top, picture.width, picture.height, [&](int x, int y) {
             return (picture.pixels[y * picture.width + x] & 0xFF000000) | (color & 0xFFFFFF);
         });
+}
+
+std::size_t SystemFont::picturesKept() const {
+    return _faces->pictures.size();
 }
 
 std::string SystemFont::familyOf(char32_t character) {

@@ -62,6 +62,12 @@ public:
     void draw(Bitmap& target, const Glyph& glyph, Point pen, int size, Color color);
     /// The family of the font that draws a character.
     std::string familyOf(char32_t character);
+    /// The drawn glyphs kept for drawing again, of every face and size; never more than MAX_PICTURES.
+    std::size_t picturesKept() const;
+
+    /// Of the glyphs drawn for the sizes of text shown: the letters of a few scripts and some hundred
+    /// pictographs, at a few sizes.
+    static constexpr std::size_t MAX_PICTURES = 1024;
 
 private:
     struct Faces;

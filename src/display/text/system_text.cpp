@@ -1,6 +1,7 @@
 #include "base/strings.h"
 #include "display/bitmap.h"
 #include "display/render/painter.h"
+#include "display/text/symbol_bounds.h"
 #include "display/text/system_font.h"
 #include "display/text/text_block.h"
 
@@ -67,6 +68,24 @@ ColoredText parseColorTags(std::u32string_view rest, Color base) {
     return text;
 }
 
+/// No character below it belongs to the symbol before it.
+constexpr char32_t FIRST_COMBINING = 0x0300;
+
+/// Whether each character continues the symbol before it, as a symbol of several glyphs does; empty for a
+/// text of Latin letters alone, which has none.
+std::vector<bool> symbolContinuations(std::u32string_view marked) {
+    if (std::ranges::all_of(marked, [](char32_t character) { return character < FIRST_COMBINING; }))
+        return {};
+    std::u32string text(marked);
+    for (char32_t& character : text)
+        character &= ~SystemFont::AS_PICTURE;
+    std::vector<bool> continues(text.size(), true);
+    for (const int bound : symbolBounds(text))
+        if (std::size_t(bound) < text.size())
+            continues[std::size_t(bound)] = false;
+    return continues;
+}
+
 SystemFont& fontOf(const SystemTextFormat& format) {
     return SystemFont::get(format.bold, format.italic);
 }
@@ -95,7 +114,9 @@ std::u32string SystemText::characters() const {
 TextBlock::Measures SystemText::measure(std::u32string_view characters) const {
     const SystemFont::ShapedText& text = shaped(characters);
     // A glyph's advance is its first character's.
-    Measures measures{.advances = std::vector<double>(characters.size()), .levels = text.levels};
+    Measures measures{.advances = std::vector<double>(characters.size()),
+                      .levels = text.levels,
+                      .continuesSymbol = symbolContinuations(characters)};
     for (const SystemFont::Glyph& glyph : text.glyphs)
         measures.advances[glyph.cluster] += glyph.advance * _format.size;
     return measures;

@@ -80,13 +80,38 @@ void TextBlock::truncate(double limit) const {
     std::size_t kept = 0;
     while (kept < text.size() && (width += stepOf(kept, text.size())) <= limit)
         ++kept;
-    text.replace(kept, std::u32string::npos, ending);
-    _layout.measures = measure(text);
+    // Cut short, a letter that joined the next may take a wider form: the cut moves back a glyph at a time
+    // until the line fits.
+    const std::u32string whole = std::exchange(text, {});
+    const std::vector<double> advances = _layout.measures.advances;
+    for (;;) {
+        text = whole.substr(0, kept) + ending;
+        _layout.measures = measure(text);
+        if (kept == 0 || widthOf(_layout.measures) <= limit)
+            break;
+        do
+            --kept;
+        while (kept > 0 && advances[kept] == 0);
+    }
     _layout.truncated = true;
 }
 
 TextBlock::LineBreak TextBlock::findLineBreak(std::size_t begin, double limit) const {
     const std::u32string& text = _layout.characters;
+    // What takes no room after a letter stays with it, and so does the rest of a symbol; a line still breaks
+    // after a blank.
+    const Measures& measures = _layout.measures;
+    const auto staysWithLetter = [&](std::size_t i) {
+        const bool continues = !measures.continuesSymbol.empty() && measures.continuesSymbol[i];
+        return !isBlank(text[i - 1]) && (measures.advances[i] == 0 || continues);
+    };
+    // The room that a symbol takes, with all that stays with it.
+    const auto symbolWidth = [&](std::size_t i) {
+        double width = measures.advances[i];
+        for (std::size_t next = i + 1; next < text.size() && staysWithLetter(next); ++next)
+            width += measures.advances[next];
+        return width;
+    };
     std::optional<LineBreak> atLastBlank;
     double x = 0;
     for (std::size_t i = begin; i < text.size(); ++i) {
@@ -95,7 +120,7 @@ TextBlock::LineBreak TextBlock::findLineBreak(std::size_t begin, double limit) c
         if (isBlank(text[i])) {
             const bool continuesBlanks = atLastBlank && atLastBlank->next == i;
             atLastBlank = LineBreak{continuesBlanks ? atLastBlank->end : i, i + 1};
-        } else if (i > begin && x + _layout.measures.advances[i] > limit) {
+        } else if (i > begin && !staysWithLetter(i) && x + symbolWidth(i) > limit) {
             return atLastBlank.value_or(LineBreak{i, i});
         }
         x += stepOf(i, text.size());

@@ -65,6 +65,9 @@ protected:
         /// The bidirectional embedding level of each character, odd where it is written from the right; empty
         /// where every character is written from the left.
         std::vector<std::uint8_t> levels;
+        /// Whether each character continues the symbol before it, where no line may break; empty where none
+        /// does.
+        std::vector<bool> continuesSymbol;
     };
     struct Layout {
         std::u32string characters;
