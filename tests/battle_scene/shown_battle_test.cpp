@@ -1,3 +1,5 @@
+#include "battle/data/hero_description.h"
+#include "battle/engine/battle_engine.h"
 #include "battle/engine/hero.h"
 #include "battle/skills/effect.h"
 #include "battle/skills/script.h"
@@ -18,11 +20,15 @@
 #include "features/battles/ui/scene/battle_texts.h"
 #include "features/battles/ui/scene/fx/fx_rules.h"
 #include "features/battles/ui/scene/fx/skill_fx.h"
+#include "features/battles/ui/scene/hero_status_overlay.h"
+#include "features/battles/ui/scene/hero_view.h"
 #include "game/assets/hero_assets.h"
 #include "game/data/data_storage.h"
 #include "support/battle/roster.h"
 #include "support/client/battle_fixture.h"
 #include "support/client/player_driver.h"
+
+#include <set>
 
 namespace velmora::test {
 namespace {
@@ -63,6 +69,21 @@ void expectApart(const std::vector<Ref<DisplayObject>>& texts, int frame) {
                     << "texts " << i << " and " << j << " in frame " << frame;
 }
 
+/// A living unit's bar, once it has faded in, stays until its wave is over, whatever the unit does.
+void expectBarsStay(const BattleMediatorObjects& objects, std::set<const BattleHero*>& barShown) {
+    const Sprite* layer = BattleScreen::instance().scene()->layers.statusContainer.get();
+    for (const Ref<BattleHero>& unit : objects.getAllHeroes()) {
+        if (!unit->isInCurrentWave() || unit->view->isDying() || unit->hero->engine->complete)
+            continue;
+        const HeroStatusOverlay& bar = *unit->view->statusBar;
+        if (barShown.contains(unit.get()))
+            EXPECT_TRUE(bar.hpBarShown() && bar.graphics()->parent() == layer)
+                << "the bar of unit " << unit->hero->desc->heroId << " left it";
+        else if (bar.hpBarShown())
+            barShown.insert(unit.get());
+    }
+}
+
 class EveryUnit : public ShownBattle, public testing::WithParamInterface<int> {};
 
 TEST_P(EveryUnit, FightsOnScreenAsItDoesHeadless) {
@@ -85,12 +106,14 @@ TEST_P(EveryUnit, FightsOnScreenAsItDoesHeadless) {
         thread->controller()->action_toggleSpeedUp();
 
         int mostFx = 0;
+        std::set<const BattleHero*> barShown;
         waitUntil(
             [&] {
                 mostFx = std::max(mostFx, scene().numFx());
                 for (const Ref<DisplayObject>& shown : scene().sortedContainer()->children())
                     if (!(shown->position().length() < 5000))
                         throw std::runtime_error("a figure or an fx is far off the field");
+                expectBarsStay(*thread->objects(), barShown);
                 return thread->completed();
             },
             PATIENCE_MS);

@@ -127,6 +127,10 @@ bool HeroStatusOverlay::hpBarHidden() const {
     return !_bars->visible();
 }
 
+bool HeroStatusOverlay::hpBarShown() const {
+    return _graphics->visible() && !hpBarHidden() && _bars->alpha() >= 1;
+}
+
 void HeroStatusOverlay::cleanUpBattle() {
     _fading = _shown = false;
     _bars->setAlpha(0);

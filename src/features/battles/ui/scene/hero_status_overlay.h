@@ -30,6 +30,8 @@ public:
     void hide();
     void hideHpBar();
     bool hpBarHidden() const;
+    /// Wholly faded in and not hidden.
+    bool hpBarShown() const;
     /// Fades the bars out until `cleanUpBattle`, which makes them ready for another wave.
     void fadeAway() { _fading = true; }
     void cleanUpBattle();
