@@ -10,6 +10,8 @@
 #include "features/home/ui/home_scene.h"
 #include "features/home/ui/home_screen.h"
 #include "features/profile/model/users_manager.h"
+#include "features/tower/model/player_tower.h"
+#include "features/tower/ui/tower_screen_mediator.h"
 #include "game/assets/popup_theme.h"
 #include "game/assets/rsx_asset_storage.h"
 #include "game/core/game_core.h"
@@ -204,6 +206,9 @@ TEST_F(Home, AWindowOverAFullScreenStandsOnThatScreen) {
         {[] { make<DungeonScreenMediator>(GameModel::player())->open(); },
          [] { return std::string("battle_display_container/button"); }, "dungeon_floors",
          "dungeon_back_picture"},
+        {[] { make<TowerScreenMediator>(GameModel::player())->open(); },
+         [] { return concat("floor_", GameModel::player().tower->floor().value(), "/button"); },
+         "tower_floors", "tower_back_picture"},
     };
     for (const auto& screen : screens) {
         SCOPED_TRACE(screen.backdrop);
