@@ -4,11 +4,14 @@
 #include "display/stage.h"
 #include "display/tween.h"
 #include "features/clan/model/clan_commands.h"
+#include "features/dungeon/ui/dungeon_screen.h"
 #include "features/heroes/model/hero_description.h"
 #include "features/home/ui/clan_screen.h"
 #include "features/home/ui/home_scene.h"
 #include "features/home/ui/home_screen.h"
 #include "features/profile/model/users_manager.h"
+#include "features/tower/model/player_tower.h"
+#include "features/tower/ui/tower_screen_mediator.h"
 #include "game/assets/popup_theme.h"
 #include "game/assets/rsx_asset_storage.h"
 #include "game/core/game_core.h"
@@ -16,6 +19,7 @@
 #include "game/data/mechanic_storage.h"
 #include "game/data/reward.h"
 #include "game/markers/red_markers.h"
+#include "game/player/game_model.h"
 #include "game/player/player.h"
 #include "game/player/player_inventory.h"
 #include "game/server/command_manager.h"
@@ -187,6 +191,38 @@ TEST_F(Home, AWindowStandsOnTheTownItWasOpenedOver) {
         tap("button_close");
     tap("btn_inventory");
     EXPECT_TRUE(standsOn(popupTheme().getTexture("city_bg")));
+}
+
+// A floor's window over a full screen stands on that screen's own picture, and not on the town the screen
+// was opened from; the town comes back behind the windows once the screen is closed.
+TEST_F(Home, AWindowOverAFullScreenStandsOnThatScreen) {
+    login(Profile::Veteran);
+    const struct {
+        std::function<void()> open;
+        std::function<std::string()> floor;
+        const char* asset;
+        const char* backdrop;
+    } screens[] = {
+        {[] { make<DungeonScreenMediator>(GameModel::player())->open(); },
+         [] { return std::string("battle_display_container/button"); }, "dungeon_floors",
+         "dungeon_back_picture"},
+        {[] { make<TowerScreenMediator>(GameModel::player())->open(); },
+         [] { return concat("floor_", GameModel::player().tower->floor().value(), "/button"); },
+         "tower_floors", "tower_back_picture"},
+    };
+    for (const auto& screen : screens) {
+        SCOPED_TRACE(screen.backdrop);
+        screen.open();
+        rest();
+        tap(screen.floor());
+        Texture* picture = AssetStorage::rsx().getTexture(screen.backdrop, screen.asset);
+        ASSERT_TRUE(picture);
+        EXPECT_TRUE(showsTexture(picture));
+        EXPECT_FALSE(showsTexture(popupTheme().getTexture("city_bg")));
+        GamePopupManager::closeAll();
+        rest();
+        EXPECT_FALSE(showsTexture(picture));
+    }
 }
 
 // The titans stand in the clan's town, so what they wait for marks the clan's button only for a member.

@@ -25,7 +25,7 @@ void AdventureWindow::closeWhenTheRunEnds() {
 }
 
 Texture* AdventureWindow::backdrop() const {
-    return asset()->completed() ? asset()->getTexture("adventure_back_picture") : nullptr;
+    return backdropFrom(asset(), "adventure_back_picture");
 }
 
 void AdventureWindow::dispose() {

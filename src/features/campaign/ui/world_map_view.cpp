@@ -516,8 +516,7 @@ TutorialActionsHolder WorldMapView::registerTutorial(const TutorialTarget& targe
 }
 
 Texture* WorldMapView::backdrop() const {
-    RsxGameAsset* asset = mapAsset();
-    return asset && asset->completed() ? asset->getTexture("campaign_back_picture") : nullptr;
+    return backdropFrom(mapAsset(), "campaign_back_picture");
 }
 
 void WorldMapView::dispose() {

@@ -89,7 +89,7 @@ void ClanScreen::onScreenResize() {
 }
 
 Texture* ClanScreen::backdrop() const {
-    return asset() ? asset()->getTexture("clan_city_bg") : nullptr;
+    return backdropFrom(asset(), "clan_city_bg");
 }
 
 void ClanScreen::dispose() {

@@ -490,6 +490,10 @@ TowerScreen::TowerScreen(TowerScreenMediator* mediator)
     setBgData({floorsAsset(), "tower_deep_bg"});
 }
 
+Texture* TowerScreen::backdrop() const {
+    return backdropFrom(floorsAsset(), "tower_back_picture");
+}
+
 ShopHoverSound& TowerScreen::music() {
     return hoverSounds().tower;
 }

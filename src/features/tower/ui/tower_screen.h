@@ -44,6 +44,8 @@ public:
     int getCurrentFloor() const;
     IExpectant loaded() override { return _loaded; }
     void onScreenResize() override;
+    /// A floor's window and the others opened here stand on the tower's floors, not on the town.
+    Texture* backdrop() const override;
     void dispose() override;
 
 protected:

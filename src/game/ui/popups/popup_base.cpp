@@ -177,6 +177,10 @@ DisplayObject* PopupBase::bg() {
     return _bg ? _bg->graphics() : nullptr;
 }
 
+Texture* PopupBase::backdropFrom(const RsxGameAsset* asset, std::string_view clip) {
+    return asset && asset->completed() ? asset->getTexture(clip) : nullptr;
+}
+
 void PopupBase::setBgData(PopupBgData data) {
     _bgData = std::move(data);
     if (_bg)

@@ -85,6 +85,9 @@ public:
     void setBgData(PopupBgData data);
 
 protected:
+    /// A screen's own `backdrop`: its picture `clip` from its asset, once the asset is in; null before, so
+    /// that the town stands behind a window that comes first.
+    static Texture* backdropFrom(const RsxGameAsset* asset, std::string_view clip);
     void construct() override;
     /// The statistics' name when the constructor gives none, and the window that an adventure's finds look
     /// for in an `AsyncClipBasedPopup`. A window names itself in one of the two places, here if finds may
