@@ -59,8 +59,9 @@ SpecialOfferManager* offerManager() {
     return core().events ? core().events->specialOffer.get() : nullptr;
 }
 
+// Counted in 64 bits: an offer that the server ends ages from now leaves almost the largest int of seconds.
 int daysRoundedUp(int seconds) {
-    return (seconds + DAY - 1) / DAY;
+    return static_cast<int>((int64_t{seconds} + DAY - 1) / DAY);
 }
 
 } // namespace
