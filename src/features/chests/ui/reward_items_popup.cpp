@@ -14,11 +14,6 @@ namespace velmora {
 
 namespace {
 
-constexpr double TILE_GAP = 6;
-/// The theme's "reward_items_named_tile": an item's tile over its name.
-constexpr double NAMED_TILE_WIDTH = 116;
-constexpr double NAMED_TILE_HEIGHT = 140;
-
 class NamedRewardTileClip : public GuiClipNestedContainer {
 public:
     Child<RewardItemClip> tile{this, "tile"};
@@ -27,8 +22,8 @@ public:
 
 class NamedRewardRenderer : public ListItemRenderer<Ref<InventoryItem>> {
 public:
-    explicit NamedRewardRenderer(RsxGameAsset* theme)
-        : _clip(theme->create<NamedRewardTileClip>("reward_items_named_tile")) {
+    NamedRewardRenderer(RsxGameAsset* asset, const std::string& clip)
+        : _clip(asset->create<NamedRewardTileClip>(clip)) {
         addChild(_clip->graphics());
     }
 
@@ -40,6 +35,11 @@ private:
 
     Ref<NamedRewardTileClip> _clip;
 };
+
+constexpr double TILE_GAP = 6;
+/// The theme's "reward_items_named_tile": an item's tile over its name.
+constexpr double NAMED_TILE_WIDTH = 116;
+constexpr double NAMED_TILE_HEIGHT = 140;
 
 class RewardItemsPopupClip : public PopupClipBase {
 public:
@@ -62,7 +62,7 @@ private:
         clip->reward_list->setLayout(Layout::tiledRows(TILE_GAP));
         clip->reward_list->setScrollPolicy(ScrollPolicy::Off, ScrollPolicy::Auto);
         if (_named)
-            clip->reward_list->setItemRenderer<NamedRewardRenderer>(&clipAsset());
+            showNamedRewardTiles(*clip->reward_list, &clipAsset(), "reward_items_named_tile");
         clip->reward_list->setItems(_items);
         fitRows();
     }
@@ -90,6 +90,10 @@ private:
 };
 
 } // namespace
+
+void showNamedRewardTiles(List& list, RsxGameAsset* asset, std::string clip) {
+    list.setItemRenderer<NamedRewardRenderer>(asset, std::move(clip));
+}
 
 Ref<PopupBase> createRewardItemsPopup(PopupMediator* mediator, std::string title, InventoryItemList items,
                                       std::string windowName, bool named) {

@@ -329,29 +329,6 @@ private:
     double _lineY = 0;
 };
 
-class SummoningCircleRewardTileClip : public GuiClipNestedContainer {
-public:
-    Child<RewardItemClip> tile{this, "tile"};
-    Child<ClipLabel> tf_name{this, "tf_name"};
-};
-
-/// A summoned titan's tile names the titan, for a player who does not know them all by their faces yet.
-class SummoningCircleRewardRenderer : public ListItemRenderer<Ref<InventoryItem>> {
-public:
-    explicit SummoningCircleRewardRenderer(RsxGameAsset* asset)
-        : _clip(asset->create<SummoningCircleRewardTileClip>("summoning_circle_reward_tile")) {
-        addChild(_clip->graphics());
-    }
-
-private:
-    void commitData() override {
-        _clip->tile->setData(data());
-        _clip->tf_name->setText(data()->name());
-    }
-
-    Ref<SummoningCircleRewardTileClip> _clip;
-};
-
 class SummoningCircleRewardPopupClip : public PopupClipBase {
 public:
     Child<ClipLabel> tf_label_reward{this, "tf_label_reward"};
@@ -377,7 +354,8 @@ private:
     void build() override {
         clip->setTitle(translate("UI_DIALOG_SUMMONING_CIRCLE_REWARD"));
         clip->tf_label_reward->setText(translate("UI_COMMON_YOUR_REWARD"));
-        clip->reward_list->setItemRenderer<SummoningCircleRewardRenderer>(asset());
+        // A summoned titan's tile names the titan, for a player who does not know them all by their faces.
+        showNamedRewardTiles(*clip->reward_list, asset(), "summoning_circle_reward_tile");
         clip->reward_list->setItems(mediator->mergedRewardsList());
         if (const Ref<InventoryItem> bonus = mediator->bonusReward()) {
             clip->tf_bonus->setText(translate("UI_DIALOG_SUMMONING_CIRCLE_BONUS"));
