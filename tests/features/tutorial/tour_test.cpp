@@ -389,28 +389,35 @@ TEST_F(Tour, TheFirstMissionIsFoughtAsTheTourScriptsIt) {
     expectModelMatchesFreshLogin();
 }
 
-// The ultimate's prompt stands while the battle is stopped: whatever the screen's shape, the player reads
-// every figure's health and energy beside it, as well as the portrait that it sends him to.
-TEST_F(Tour, AtTheUltimatesPromptTheMessageLeavesEveryBarInSight) {
+// The first mission's messages stand while the battle is stopped: whatever the screen's shape, the player
+// reads every figure's health and energy beside them, and the ultimate's prompt leaves its portrait in sight
+// too.
+TEST_F(Tour, TheFirstMissionsMessagesLeaveEveryBarInSight) {
     reachTheFirstMission();
-    waitUntil([] { return says(5); });
-    tapAside();
-    waitUntil([] { return says(7); });
-    for (const auto [width, height] : {std::pair{1136, 640}, std::pair{1024, 768}, std::pair{2340, 1080}}) {
-        SCOPED_TRACE(concat(width, "x", height));
-        resizeScreen(width, height);
-        frames(2);
-        const std::vector<Rect> bars = shownBars();
-        EXPECT_GE(bars.size(), 4u);
-        for (const Rect& bar : bars)
-            EXPECT_TRUE(
-                std::ranges::none_of(messageBounds(), [&](const Rect& part) { return part.intersects(bar); }))
-                << "a bar at " << bar.x << ", " << bar.y << " lies under the message";
-        for (const Rect& panel : messageBounds(false))
-            EXPECT_TRUE(panel.x >= 0 && panel.y >= 0 && panel.right() <= width && panel.bottom() <= height);
-        ASSERT_NE(readyPortrait(), nullptr);
-        EXPECT_TRUE(inSight(*readyPortrait()));
+    for (const int id : {5, 7}) {
+        SCOPED_TRACE(concat("message ", id));
+        waitUntil([id] { return says(id); });
+        // The test's own screen comes last, for the tap that goes on.
+        for (const auto [width, height] :
+             {std::pair{1024, 768}, std::pair{2340, 1080}, std::pair{1136, 640}}) {
+            SCOPED_TRACE(concat(width, "x", height));
+            resizeScreen(width, height);
+            frames(2);
+            const std::vector<Rect> bars = shownBars();
+            EXPECT_GE(bars.size(), 4u);
+            for (const Rect& bar : bars)
+                EXPECT_TRUE(std::ranges::none_of(messageBounds(),
+                                                 [&](const Rect& part) { return part.intersects(bar); }))
+                    << "a bar at " << bar.x << ", " << bar.y << " lies under the message";
+            for (const Rect& panel : messageBounds(false))
+                EXPECT_TRUE(panel.x >= 0 && panel.y >= 0 && panel.right() <= stage().stageWidth() &&
+                            panel.bottom() <= stage().stageHeight());
+        }
+        if (id == 5)
+            tapAside();
     }
+    ASSERT_NE(readyPortrait(), nullptr);
+    EXPECT_TRUE(inSight(*readyPortrait()));
 }
 
 // The tour's own sound switch stands above the lock, over the battle's, and shows the same setting.
