@@ -9,6 +9,7 @@
 #include "features/battles/ui/hud/battle_gui_mediator.h"
 #include "features/battles/ui/scene/battle_hero.h"
 #include "features/battles/ui/scene/battle_mediator_objects.h"
+#include "features/battles/ui/scene/hero_status_overlay.h"
 #include "features/battles/ui/scene/hero_view.h"
 #include "features/clan/model/player_clan.h"
 #include "features/profile/ui/player_summary.h"
@@ -163,6 +164,15 @@ protected:
         for (const Ref<BattleHero>& hero : objects ? objects->getAllHeroes() : std::vector<Ref<BattleHero>>{})
             seen += objects->isPlayerSideTeam(*hero->hero->team) && inSight(*hero->view->graphics());
         return seen;
+    }
+    /// The bars over every figure on the field that shows them, on the screen.
+    static std::vector<Rect> shownBars() {
+        std::vector<Rect> bars;
+        const BattleMediatorObjects* objects = BattleScreen::instance().objects();
+        for (const Ref<BattleHero>& hero : objects ? objects->getAllHeroes() : std::vector<Ref<BattleHero>>{})
+            if (const HeroStatusOverlay& status = *hero->view->statusBar; status.hpBarShown())
+                bars.push_back(status.bars()->getBounds(nullptr));
+        return bars;
     }
     /// The clear circle of the lock, on the screen: its centre and its radius.
     static std::pair<Point, double> litCircle() {
@@ -377,6 +387,37 @@ TEST_F(Tour, TheFirstMissionIsFoughtAsTheTourScriptsIt) {
     EXPECT_FALSE(Tutorial::flags().tutorialMission());
     EXPECT_EQ(player().tutorial->getChainProgress(1), 4);
     expectModelMatchesFreshLogin();
+}
+
+// The first mission's messages stand while the battle is stopped: whatever the screen's shape, the player
+// reads every figure's health and energy beside them, and the ultimate's prompt leaves its portrait in sight
+// too.
+TEST_F(Tour, TheFirstMissionsMessagesLeaveEveryBarInSight) {
+    reachTheFirstMission();
+    for (const int id : {5, 7}) {
+        SCOPED_TRACE(concat("message ", id));
+        waitUntil([id] { return says(id); });
+        // The test's own screen comes last, for the tap that goes on.
+        for (const auto [width, height] :
+             {std::pair{1024, 768}, std::pair{2340, 1080}, std::pair{1136, 640}}) {
+            SCOPED_TRACE(concat(width, "x", height));
+            resizeScreen(width, height);
+            frames(2);
+            const std::vector<Rect> bars = shownBars();
+            EXPECT_GE(bars.size(), 4u);
+            for (const Rect& bar : bars)
+                EXPECT_TRUE(std::ranges::none_of(messageBounds(),
+                                                 [&](const Rect& part) { return part.intersects(bar); }))
+                    << "a bar at " << bar.x << ", " << bar.y << " lies under the message";
+            for (const Rect& panel : messageBounds(false))
+                EXPECT_TRUE(panel.x >= 0 && panel.y >= 0 && panel.right() <= stage().stageWidth() &&
+                            panel.bottom() <= stage().stageHeight());
+        }
+        if (id == 5)
+            tapAside();
+    }
+    ASSERT_NE(readyPortrait(), nullptr);
+    EXPECT_TRUE(inSight(*readyPortrait()));
 }
 
 // The tour's own sound switch stands above the lock, over the battle's, and shows the same setting.

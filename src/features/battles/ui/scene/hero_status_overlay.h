@@ -14,6 +14,8 @@ public:
     HeroStatusOverlay();
 
     Sprite* graphics() const { return _graphics; }
+    /// The health and energy bars alone, without the words above them.
+    Sprite* bars() const { return _bars; }
     /// How far above the feet the figure ends.
     void setHeight(double height);
     void setHostile(bool hostile);
