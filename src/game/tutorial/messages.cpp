@@ -143,12 +143,6 @@ TutorialMessageClip& TutorialMessageLayer::clip(int index) {
     if (!made) {
         made = tutorialAsset()->create_tutorialMessage(index & ON_THE_RIGHT, index & BIG_ONE);
         made->button_ok->initialize("OK", {this, &TutorialMessageLayer::onButtonPressed});
-        // Only OK takes a tap: one on the words or the speaker reaches the lock beneath, which confirms too.
-        made->tf_text->graphics()->setTouchable(false);
-        made->icon_container->graphics()->setTouchable(false);
-        made->panel->graphics()->setTouchable(false);
-        if (made->bubble)
-            made->bubble->graphics()->setTouchable(false);
     }
     return *made;
 }

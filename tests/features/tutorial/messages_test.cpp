@@ -16,7 +16,7 @@ class TourMessage : public GameTest {
 protected:
     TourMessage() { login(Profile::Veteran); }
 
-    Ref<TutorialTask> say(const std::string& text, bool confirm, const std::string& position = "center") {
+    void say(const std::string& text, bool confirm, const std::string& position = "center") {
         static const TutorialTaskDescription handMade;
         const auto task = make<TutorialTask>(handMade, nullptr);
         task->completeCondition =
@@ -27,7 +27,6 @@ protected:
         task->message->needButton = confirm;
         Tutorial::startCustomTask(task);
         rest();
-        return task;
     }
 
     /// The label that reads the text; its clip is its parent.
@@ -136,28 +135,6 @@ TEST_F(TourMessage, APositionNamesItsShareOfTheRoomAndItsSide) {
         EXPECT_NEAR(relative.y, expected.relative.y, 1e-9);
         const TutorialMessageEntry entry(Json::object({{"id", 1}, {"position", expected.position}}));
         EXPECT_EQ(entry.direction, expected.direction);
-    }
-}
-
-// A message with OK takes a tap anywhere as its OK: on its words and its speaker as well as beside it.
-TEST_F(TourMessage, AMessageWithOKIsConfirmedByATapOnItsWordsOrItsSpeaker) {
-    const std::string text = "Let me show you around.";
-    for (const char* part : {"tf_text", "icon_container", "panel", "button_ok"}) {
-        SCOPED_TRACE(part);
-        const Ref<TutorialTask> step = say(text, true);
-        const Label& shown = label(text);
-        const Rect bounds = shown.parent()->getChildByName(part)->getBounds(nullptr);
-        // The written line, not the wider field that holds it, which the OK button may lie in.
-        const Point at = part == std::string_view("tf_text")
-                             ? Point{bounds.x + shown.textSize().x / 2, bounds.y + shown.textSize().y / 2}
-                             : Point{bounds.x + bounds.width / 2, bounds.y + bounds.height / 3};
-        StageDriver::tap(at);
-        rest();
-        EXPECT_TRUE(step->wasCompleted());
-        if (!step->wasCompleted()) {
-            Tutorial::events().triggerEvent_tutorialOk();
-            rest();
-        }
     }
 }
 
