@@ -351,11 +351,19 @@ private:
     }
 
     /// The page is a window of its own, which the window manager neither moves nor minimises with the game's.
-    /// A move that SDL misses comes with a resize, which is reported.
+    /// A move that SDL misses comes with a resize, which is reported. A window manager that draws the game
+    /// window growing out of its icon says it is restored as the growing begins, and moves it into place
+    /// unreported: the page, placed then, stood below the screen; the game window is in place once it is
+    /// drawn again.
     static int onGameWindowEvent(void* data, SDL_Event* event) {
-        if (event->type == SDL_WINDOWEVENT && (event->window.event == SDL_WINDOWEVENT_MOVED ||
-                                               event->window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
-            guarded([view = static_cast<DesktopWebView*>(data)] { view->place(); });
+        if (event->type != SDL_WINDOWEVENT)
+            return 0;
+        switch (event->window.event) {
+        case SDL_WINDOWEVENT_MOVED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED: guarded([view = static_cast<DesktopWebView*>(data)] { view->place(); });
+        }
         return 0;
     }
 
