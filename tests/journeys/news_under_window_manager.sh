@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Opens the news page of the real client under a window manager: the page, a window of its own, stands over the
-# game window's view port. Minimised and restored, the game window comes back with the page in its place.
+# game window's view port and just over it. Minimised and restored, the game window comes back with the page in
+# its place; another program's window over the game's hides the page too, and the game window raised again brings
+# the page with it.
 # Usage: news_under_window_manager.sh BUILD_DIR
 set -euo pipefail
 build=$1
-for program in Xvfb xdpyinfo openbox wmctrl xdotool xwininfo; do
+for program in Xvfb xdpyinfo openbox wmctrl xdotool xwininfo xmessage; do
   command -v $program >/dev/null || { echo "Skipped: $program is not installed."; exit 77; }
 done
 
@@ -50,4 +52,12 @@ await "the page to step aside" eval '[[ $(place_of "$(page)") != "$placed" ]]'
 wmctrl -i -a "$window"
 await "the page back in its place" page_in_place
 
+# The page stood over every window of the screen.
+xmessage -geometry 600x300+100+100 "Another program" &
+started $!
+await "the other program's window" eval 'other=$(xdotool search --name "^xmessage$")'
+await "the other program's window over the page" eval 'over "$(frame_of "$other")" "$(page)"'
+xdotool windowactivate --sync "$window"
+over_both() { page_in_place && over "$(page)" "$(frame_of "$other")"; }
+await "the page over the other program's window with the game" over_both
 kill -0 "$client"
