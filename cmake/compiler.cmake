@@ -10,6 +10,8 @@ set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
 if(VELMORA_MODE STREQUAL "check")
   set(VELMORA_SHARED_LIBRARIES ON)
   set(position_flag -fPIC)
+  # The libraries that the web engine loads are to run their own copy of the shared pointer's count.
+  add_link_options(-Wl,--version-script=${CMAKE_CURRENT_LIST_DIR}/sanitized_exports.map)
 else()
   set(VELMORA_SHARED_LIBRARIES OFF)
   set(position_flag -fPIE)

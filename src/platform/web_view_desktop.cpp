@@ -1,7 +1,7 @@
 // The desktop's embedded web view: a borderless window of the system's web engine, kept over the game
-// window's view port: it moves with the game window and hides while that is minimised. Its main loop is
-// turned from the scheduler, so its events arrive between frames like any other. Without a display, or when
-// the engine cannot start, the device has no web view.
+// window's view port and stacked just over that window: it moves with the game window and hides while that
+// is minimised. Its main loop is turned from the scheduler, so its events arrive between frames like any
+// other. Without a display, or when the engine cannot start, the device has no web view.
 //
 // The engine is loaded when the first page is asked for: linked, its libraries would stay mapped in every
 // run, some 30 MB of the home screen's memory. Only its headers are used here, for the types.
@@ -16,6 +16,7 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <dlfcn.h>
+#include <gdk/gdkx.h>
 #include <webkit2/webkit2.h>
 
 #include <chrono>
@@ -55,6 +56,8 @@ struct Engine {
         VELMORA_FIND(g_object_unref);
         VELMORA_FIND(g_signal_connect_data);
         VELMORA_FIND(g_signal_handlers_disconnect_matched);
+        VELMORA_FIND(g_type_check_instance_is_a);
+        VELMORA_FIND(gdk_display_get_default);
         VELMORA_FIND(gtk_container_add);
         VELMORA_FIND(gtk_css_provider_load_from_data);
         VELMORA_FIND(gtk_css_provider_new);
@@ -62,6 +65,7 @@ struct Engine {
         VELMORA_FIND(gtk_style_context_add_provider);
         VELMORA_FIND(gtk_widget_destroy);
         VELMORA_FIND(gtk_widget_get_style_context);
+        VELMORA_FIND(gtk_widget_get_window);
         VELMORA_FIND(gtk_widget_show_all);
         VELMORA_FIND(gtk_window_move);
         VELMORA_FIND(gtk_window_new);
@@ -86,9 +90,24 @@ struct Engine {
         VELMORA_FIND(webkit_web_view_set_zoom_level);
         VELMORA_FIND(webkit_website_data_manager_new);
 #undef VELMORA_FIND
-        // Only a toolkit built for X11 brings it.
-        XTranslateCoordinates =
-            reinterpret_cast<decltype(&::XTranslateCoordinates)>(dlsym(library, "XTranslateCoordinates"));
+        // Only a toolkit built for X11 brings these.
+#define VELMORA_FIND_X11(name) name = reinterpret_cast<decltype(&::name)>(dlsym(library, #name))
+        VELMORA_FIND_X11(XConfigureWindow);
+        VELMORA_FIND_X11(XFree);
+        VELMORA_FIND_X11(XQueryTree);
+        VELMORA_FIND_X11(XTranslateCoordinates);
+        VELMORA_FIND_X11(gdk_x11_display_error_trap_pop_ignored);
+        VELMORA_FIND_X11(gdk_x11_display_error_trap_push);
+        VELMORA_FIND_X11(gdk_x11_display_get_type);
+        VELMORA_FIND_X11(gdk_x11_display_get_xdisplay);
+        VELMORA_FIND_X11(gdk_x11_window_get_xid);
+#undef VELMORA_FIND_X11
+    }
+
+    bool onX11() const {
+        return XConfigureWindow && XFree && XQueryTree && XTranslateCoordinates &&
+               gdk_x11_display_error_trap_pop_ignored && gdk_x11_display_error_trap_push &&
+               gdk_x11_display_get_type && gdk_x11_display_get_xdisplay && gdk_x11_window_get_xid;
     }
 
     decltype(&::g_main_context_iteration) g_main_context_iteration;
@@ -96,6 +115,8 @@ struct Engine {
     decltype(&::g_object_unref) g_object_unref;
     decltype(&::g_signal_connect_data) g_signal_connect_data;
     decltype(&::g_signal_handlers_disconnect_matched) g_signal_handlers_disconnect_matched;
+    decltype(&::g_type_check_instance_is_a) g_type_check_instance_is_a;
+    decltype(&::gdk_display_get_default) gdk_display_get_default;
     decltype(&::gtk_container_add) gtk_container_add;
     decltype(&::gtk_css_provider_load_from_data) gtk_css_provider_load_from_data;
     decltype(&::gtk_css_provider_new) gtk_css_provider_new;
@@ -103,6 +124,7 @@ struct Engine {
     decltype(&::gtk_style_context_add_provider) gtk_style_context_add_provider;
     decltype(&::gtk_widget_destroy) gtk_widget_destroy;
     decltype(&::gtk_widget_get_style_context) gtk_widget_get_style_context;
+    decltype(&::gtk_widget_get_window) gtk_widget_get_window;
     decltype(&::gtk_widget_show_all) gtk_widget_show_all;
     decltype(&::gtk_window_move) gtk_window_move;
     decltype(&::gtk_window_new) gtk_window_new;
@@ -130,7 +152,15 @@ struct Engine {
     decltype(&::webkit_web_view_set_settings) webkit_web_view_set_settings;
     decltype(&::webkit_web_view_set_zoom_level) webkit_web_view_set_zoom_level;
     decltype(&::webkit_website_data_manager_new) webkit_website_data_manager_new;
+    decltype(&::XConfigureWindow) XConfigureWindow;
+    decltype(&::XFree) XFree;
+    decltype(&::XQueryTree) XQueryTree;
     decltype(&::XTranslateCoordinates) XTranslateCoordinates;
+    decltype(&::gdk_x11_display_error_trap_pop_ignored) gdk_x11_display_error_trap_pop_ignored;
+    decltype(&::gdk_x11_display_error_trap_push) gdk_x11_display_error_trap_push;
+    decltype(&::gdk_x11_display_get_type) gdk_x11_display_get_type;
+    decltype(&::gdk_x11_display_get_xdisplay) gdk_x11_display_get_xdisplay;
+    decltype(&::gdk_x11_window_get_xid) gdk_x11_window_get_xid;
 
 private:
     template <class Function>
@@ -203,20 +233,42 @@ void guarded(F&& handler) {
     }
 }
 
-/// Where the X server has the window's top left corner; none for a window of another system.
-std::optional<SDL_Point> originOnXServer(SDL_Window* window) {
+/// The game window as the X server knows it; none for a window of another system.
+std::optional<SDL_SysWMinfo> onXServer(SDL_Window* window) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (!engine->XTranslateCoordinates || !SDL_GetWindowWMInfo(window, &info) ||
-        info.subsystem != SDL_SYSWM_X11)
+    if (!window || !engine->onX11() || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
         return std::nullopt;
-    Display* display = info.info.x11.display;
+    return info;
+}
+
+/// Where the X server has the window's top left corner; none for a window of another system.
+std::optional<SDL_Point> originOnXServer(SDL_Window* window) {
+    const std::optional<SDL_SysWMinfo> info = onXServer(window);
+    if (!info)
+        return std::nullopt;
+    Display* display = info->info.x11.display;
     SDL_Point origin{0, 0};
     ::Window child = 0;
-    if (!engine->XTranslateCoordinates(display, info.info.x11.window, DefaultRootWindow(display), 0, 0,
+    if (!engine->XTranslateCoordinates(display, info->info.x11.window, DefaultRootWindow(display), 0, 0,
                                        &origin.x, &origin.y, &child))
         return std::nullopt;
     return origin;
+}
+
+/// The screen's window that holds the given one: the window manager's frame round it, or itself.
+std::optional<::Window> screensWindowOf(Display* display, ::Window window) {
+    for (;;) {
+        ::Window root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        if (!engine->XQueryTree(display, window, &root, &parent, &children, &count))
+            return std::nullopt;
+        if (children)
+            engine->XFree(children);
+        if (parent == root)
+            return window;
+        window = parent;
+    }
 }
 
 /// Where the game window's top left corner stands on the screen. SDL's own answer misses a move that a
@@ -348,14 +400,49 @@ private:
         const int y = inPlace ? origin.y + _y : -_height - HIDDEN_MARGIN;
         engine->gtk_window_move(engineCast<GtkWindow>(_window), x, y);
         engine->gtk_window_resize(engineCast<GtkWindow>(_window), _width, _height);
+        if (inPlace)
+            stackOverGameWindow();
+    }
+
+    /// Just over the game window, which the window manager raises over the page as it restores it or the
+    /// player clicks it, and under the windows of other programs over the game's. The window manager does
+    /// not stack the page, which otherwise stood over every window of the screen. The game window's frame
+    /// may go meanwhile, and the X server's error would end the program.
+    void stackOverGameWindow() {
+        const std::optional<SDL_SysWMinfo> game = onXServer(SDL_GL_GetCurrentWindow());
+        GdkWindow* page = engine->gtk_widget_get_window(_window);
+        GdkDisplay* gdkDisplay = engine->gdk_display_get_default();
+        // The toolkit may speak to another system than the game does.
+        if (!game || !page ||
+            !engine->g_type_check_instance_is_a(engineCast<GTypeInstance>(gdkDisplay),
+                                                engine->gdk_x11_display_get_type()))
+            return;
+        Display* display = engine->gdk_x11_display_get_xdisplay(gdkDisplay);
+        engine->gdk_x11_display_error_trap_push(gdkDisplay);
+        if (const std::optional<::Window> below = screensWindowOf(display, game->info.x11.window)) {
+            XWindowChanges changes{};
+            changes.sibling = *below;
+            changes.stack_mode = Above;
+            engine->XConfigureWindow(display, engine->gdk_x11_window_get_xid(page), CWSibling | CWStackMode,
+                                     &changes);
+        }
+        engine->gdk_x11_display_error_trap_pop_ignored(gdkDisplay);
     }
 
     /// The page is a window of its own, which the window manager neither moves nor minimises with the game's.
-    /// A move that SDL misses comes with a resize, which is reported.
+    /// A move that SDL misses comes with a resize, which is reported. A window manager that draws the game
+    /// window growing out of its icon says it is restored as the growing begins, and moves it into place
+    /// unreported: the page, placed then, stood below the screen; the game window is in place once it is
+    /// drawn again.
     static int onGameWindowEvent(void* data, SDL_Event* event) {
-        if (event->type == SDL_WINDOWEVENT && (event->window.event == SDL_WINDOWEVENT_MOVED ||
-                                               event->window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
-            guarded([view = static_cast<DesktopWebView*>(data)] { view->place(); });
+        if (event->type != SDL_WINDOWEVENT)
+            return 0;
+        switch (event->window.event) {
+        case SDL_WINDOWEVENT_MOVED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED: guarded([view = static_cast<DesktopWebView*>(data)] { view->place(); });
+        }
         return 0;
     }
 

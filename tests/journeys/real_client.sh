@@ -1,7 +1,8 @@
 # What the journeys of the real client in a window share; a journey sources it after `set -euo pipefail`, with
 # $build naming the build's folder. It gives the journey a folder of its own ($work) and the client's log ($log),
-# starts the sandbox with the veteran and the client in a window of $DISPLAY, waits for what the journey asks
-# until one of its processes has ended, and at the journey's end stops them all and, on a failure, shows the logs.
+# starts a display server with a window manager when asked, the sandbox with the veteran and the client in a
+# window of $DISPLAY, waits for what the journey asks until one of its processes has ended, and at the journey's
+# end stops them all and, on a failure, shows the logs.
 
 work=$(mktemp -d)
 log=$work/client.log
@@ -49,4 +50,46 @@ start_game() {
     "$build/velmora" --config "$work/velmora.json" --data-dir "$work/player" --verbose 2>"$log" &
   client=$!
   started $client
+}
+
+# start_window_manager SIZE [DISPLAY_NUMBER]: a display server of that size, taking a free number when none is
+# given, with Openbox on it.
+start_window_manager() {
+  # Without -noreset the server starts afresh as the probe below leaves it, and the window manager, connecting
+  # meanwhile, finds no display.
+  if [[ ${2:-} ]]; then
+    Xvfb ":$2" -screen 0 "$1x24" -nolisten tcp -noreset 2>"$work/xvfb.log" &
+    echo "$2" >"$work/display"
+  else
+    Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
+  fi
+  started $!
+  await "the display server" test -s "$work/display"
+  export DISPLAY=:$(<"$work/display")
+  await "the display server to take clients" eval 'xdpyinfo >/dev/null 2>&1'
+  logs+=("$work/openbox.log")
+  openbox >"$work/openbox.log" 2>&1 &
+  started $!
+  await "the window manager" eval 'wmctrl -m >/dev/null 2>&1'
+}
+
+# What the journeys that play with the mouse and the keyboard share, once $window is the game's window.
+logged() { grep -q -- "$1" "$log"; }
+# Whether every window that the log saw open has closed again.
+no_window_open() {
+  grep -o 'client\.window\.\(open\|close\), [^ ]*' "$log" |
+    awk '{ count[$2] += ($1 ~ /open/) ? 1 : -1 } END { for (name in count) if (count[name] > 0) exit 1 }'
+}
+click() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
+back() { xdotool key Escape; }
+# A window takes input only once it has loaded, so the action is repeated until it has had its effect.
+# repeat_until TEST ACTION...
+repeat_until() { $1 || { "${@:2}" && sleep 1 && $1; }; }
+# Gives consent and closes whatever greets the veteran.
+reach_the_town() {
+  await "the confirmation" repeat_until "logged window.open.*GDPRAcceptPopup" click 686 410
+  await "the consent" repeat_until "logged window.close.*GDPRPopup" click 568 386
+  # The game may greet the veteran with offers; a player closes them.
+  sleep 3
+  await "the greetings to close" repeat_until no_window_open back
 }

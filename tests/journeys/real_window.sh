@@ -10,31 +10,14 @@ build=$1 screens=$2
 
 source "$(dirname "$0")/real_client.sh"
 
-logged() { grep -q -- "$1" "$log"; }
 has_ended() { ! kill -0 "$client" 2>/dev/null; }
-# Whether every window that the log saw open has closed again.
-no_window_open() {
-  grep -o 'client\.window\.\(open\|close\), [^ ]*' "$log" |
-    awk '{ count[$2] += ($1 ~ /open/) ? 1 : -1 } END { for (name in count) if (count[name] > 0) exit 1 }'
-}
-click() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
 double_click() { xdotool mousemove --window "$window" "$1" "$2" click --repeat 2 --delay 75 1; }
-back() { xdotool key Escape; }
-# A window takes input only once it has loaded, so the action is repeated until it has had its effect.
-# repeat_until TEST ACTION...
-repeat_until() { $1 || { "${@:2}" && sleep 1 && $1; }; }
 
 start_game
 await "the preloader to go" logged preloader_hide
 window=$(xdotool search --name '^Velmora$')
 xdotool windowfocus "$window"
-
-await "the confirmation" repeat_until "logged window.open.*GDPRAcceptPopup" click 686 410
-await "the consent" repeat_until "logged window.close.*GDPRPopup" click 568 386
-
-# The game may greet the veteran with offers; a player closes them.
-sleep 3
-await "the greetings to close" repeat_until no_window_open back
+reach_the_town
 
 # A loaded machine may take a while to draw the town once its last window has closed.
 mkdir -p "$screens"

@@ -10,24 +10,7 @@ for program in Xvfb xdpyinfo openbox wmctrl xdotool xprop xwininfo; do
 done
 
 source "$(dirname "$0")/real_client.sh"
-logs=("$work/openbox.log")
-
-# Without -noreset the server starts afresh as the probe below leaves it, and the window manager, connecting
-# meanwhile, finds no display.
-if [[ $number ]]; then
-  Xvfb ":$number" -screen 0 1024x600x24 -nolisten tcp -noreset 2>"$work/xvfb.log" &
-  echo "$number" >"$work/display"
-else
-  Xvfb -displayfd 3 -screen 0 1024x600x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
-fi
-started $!
-await "the display server" test -s "$work/display"
-export DISPLAY=:$(<"$work/display")
-await "the display server to take clients" eval 'xdpyinfo >/dev/null 2>&1'
-openbox >"$work/openbox.log" 2>&1 &
-started $!
-await "the window manager" eval 'wmctrl -m >/dev/null 2>&1'
-
+start_window_manager 1024x600 "$number"
 start_game
 framed() { xprop -id "$window" _NET_FRAME_EXTENTS | grep -q =; }
 await "the window" eval 'window=$(xdotool search --name "^Velmora$")'

@@ -17,6 +17,7 @@
 #include "support/client/player_driver.h"
 
 #include <arpa/inet.h>
+#include <dlfcn.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -315,6 +316,20 @@ TEST_F(RealPage, APageThatALinkLeadsToIsNotHeard) {
     EXPECT_EQ(peeks, 0) << "the outside page was heard";
     bridge.dispose();
     view->close();
+}
+
+// Built as shared objects under the sanitizers, the program and our libraries exported the sanitized copy of
+// the shared pointer's count that they instantiate, and the engine's libraries, which look a function up in
+// the program's scope before their own, ran it over their own objects: built without type information, those
+// read to the sanitizer as objects with a broken table of virtual functions.
+TEST(RealEngine, FindsNoCopyOfOursOfTheSharedPointersCount) {
+    for (const char* name :
+         {"_ZNSt16_Sp_counted_baseILN9__gnu_cxx12_Lock_policyE2EE24_M_release_last_use_coldEv",
+          "_ZNSt16_Sp_counted_baseILN9__gnu_cxx12_Lock_policyE2EED2Ev"}) {
+        void* copy = dlsym(RTLD_DEFAULT, name);
+        Dl_info where{};
+        EXPECT_FALSE(copy) << name << " in " << (copy && dladdr(copy, &where) ? where.dli_fname : "?");
+    }
 }
 
 } // namespace
