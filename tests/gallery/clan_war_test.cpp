@@ -191,11 +191,12 @@ ARRANGED_GALLERY(clan_war, defence) {
         ->open();
 }
 
+// Over the war map, from the clan's own banner, as a player opens it.
 ARRANGED_GALLERY(clan_war, members) {
     arrange(atWar);
     complete(player().clan->clanWarData->action_getStatus());
-    make<ActiveClanWarMembersPopupMediator>(player().clan->clanWarData->currentWar()->participant_us())
-        ->open();
+    make<ClanWarScreenMediator>(player())->open();
+    tap("vs_header/defender_info/button_list");
 }
 
 // The player's own row adds "(you)" to the name, which then ends in an ellipsis.

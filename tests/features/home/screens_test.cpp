@@ -4,6 +4,9 @@
 #include "display/stage.h"
 #include "display/tween.h"
 #include "features/clan/model/clan_commands.h"
+#include "features/clan/model/player_clan.h"
+#include "features/clan_war/model/player_clan_war_data.h"
+#include "features/clan_war/ui/war_screen.h"
 #include "features/dungeon/ui/dungeon_screen.h"
 #include "features/heroes/model/hero_description.h"
 #include "features/home/ui/clan_screen.h"
@@ -14,6 +17,7 @@
 #include "features/tower/ui/tower_screen_mediator.h"
 #include "game/assets/popup_theme.h"
 #include "game/assets/rsx_asset_storage.h"
+#include "game/assets/rsx_game_asset.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/data/mechanic_storage.h"
@@ -34,6 +38,7 @@
 #include "game/ui/shell/exit_popup.h"
 #include "game/ui/text/clip_label.h"
 #include "game/ui/view_services.h"
+#include "sandbox/clan_war.h"
 #include "sandbox/clans.h"
 #include "support/client/player_driver.h"
 
@@ -193,29 +198,41 @@ TEST_F(Home, AWindowStandsOnTheTownItWasOpenedOver) {
     EXPECT_TRUE(standsOn(popupTheme().getTexture("city_bg")));
 }
 
-// A floor's window over a full screen stands on that screen's own picture, and not on the town the screen
-// was opened from; the town comes back behind the windows once the screen is closed.
+// A window opened over a full screen (a floor's, a side's champions, a team's gathering) stands on that
+// screen's own picture, and not on the town the screen was opened from; the town comes back behind the
+// windows once the screen is closed.
 TEST_F(Home, AWindowOverAFullScreenStandsOnThatScreen) {
-    login(Profile::Veteran);
+    loginArranged(Profile::Veteran, [](sandbox::Call& call) {
+        call.player.objectAt("settings").set("clanWarAttackScreen", true);
+        sandbox::clanWarStartNow(call);
+    });
     const struct {
         std::function<void()> open;
-        std::function<std::string()> floor;
+        std::function<std::string()> window;
         const char* asset;
         const char* backdrop;
     } screens[] = {
         {[] { make<DungeonScreenMediator>(GameModel::player())->open(); },
-         [] { return std::string("battle_display_container/button"); }, "dungeon_floors",
+         [] { return std::string("battle_display_container/button"); }, "dungeon_floors.rsx",
          "dungeon_back_picture"},
         {[] { make<TowerScreenMediator>(GameModel::player())->open(); },
          [] { return concat("floor_", GameModel::player().tower->floor().value(), "/button"); },
-         "tower_floors", "tower_back_picture"},
+         "tower_floors.rsx", "tower_back_picture"},
+        {[this] {
+             complete(GameModel::player().clan->clanWarData->action_getStatus());
+             make<ClanWarScreenMediator>(GameModel::player())->open();
+         },
+         [] { return std::string("vs_header/defender_info/button_list"); }, "dialog_basic.rsx",
+         "clan_war_back_picture"},
     };
     for (const auto& screen : screens) {
-        SCOPED_TRACE(screen.backdrop);
+        SCOPED_TRACE(concat(screen.backdrop, " behind ", screen.window()));
         screen.open();
         rest();
-        tap(screen.floor());
-        Texture* picture = AssetStorage::rsx().getTexture(screen.backdrop, screen.asset);
+        tap(screen.window());
+        const RsxGameAsset* asset = AssetStorage::rsx().getByName(screen.asset);
+        ASSERT_TRUE(asset && asset->completed());
+        Texture* picture = asset->getTexture(screen.backdrop);
         ASSERT_TRUE(picture);
         EXPECT_TRUE(showsTexture(picture));
         EXPECT_FALSE(showsTexture(popupTheme().getTexture("city_bg")));
