@@ -337,11 +337,11 @@ void joinThePlanOfTheNextWar(TestClient& client) {
 
 } // namespace
 
+// Over the war map, from the enemy's banner.
 GALLERY(clan_war, global_members) {
-    clan_war::ClanWarCurrentWar& war = joinTheWarUnderWay(*this);
-    make<clan_war::ActiveClanWarMembersPopupMediator>(*war.attack, clan_war::ClanWarType::GLOBAL,
-                                                      war.defense->points())
-        ->open();
+    joinTheWarUnderWay(*this);
+    openPopup<clan_war::ClanWarScreen>({}, clan_war::ClanWarType::GLOBAL);
+    tap("vs_header/attacker_info/button_list");
 }
 
 GALLERY(clan_war, global_champions) {

@@ -6,6 +6,9 @@
 #include "features/clan/model/clan_commands.h"
 #include "features/clan/model/player_clan.h"
 #include "features/clan_war/model/player_clan_war_data.h"
+#include "features/clan_war/model/war/clan_war_manager.h"
+#include "features/clan_war/model/war/clan_war_model.h"
+#include "features/clan_war/ui/war/war_map.h"
 #include "features/clan_war/ui/war_screen.h"
 #include "features/dungeon/ui/dungeon_screen.h"
 #include "features/heroes/model/hero_description.h"
@@ -40,6 +43,7 @@
 #include "game/ui/view_services.h"
 #include "sandbox/clan_war.h"
 #include "sandbox/clans.h"
+#include "sandbox/global_clan_war.h"
 #include "support/client/player_driver.h"
 
 #include <functional>
@@ -205,6 +209,7 @@ TEST_F(Home, AWindowOverAFullScreenStandsOnThatScreen) {
     loginArranged(Profile::Veteran, [](sandbox::Call& call) {
         call.player.objectAt("settings").set("clanWarAttackScreen", true);
         sandbox::clanWarStartNow(call);
+        sandbox::globalClanWarJoin(call);
     });
     const struct {
         std::function<void()> open;
@@ -223,6 +228,13 @@ TEST_F(Home, AWindowOverAFullScreenStandsOnThatScreen) {
              make<ClanWarScreenMediator>(GameModel::player())->open();
          },
          [] { return std::string("vs_header/defender_info/button_list"); }, "dialog_basic.rsx",
+         "clan_war_back_picture"},
+        {[this] {
+             core().clanWar->getModel(clan_war::ClanWarType::GLOBAL).getCurrentWar();
+             settle();
+             openPopup<clan_war::ClanWarScreen>({}, clan_war::ClanWarType::GLOBAL);
+         },
+         [] { return std::string("vs_header/attacker_info/button_list"); }, "dialog_basic.rsx",
          "clan_war_back_picture"},
     };
     for (const auto& screen : screens) {

@@ -69,6 +69,8 @@ public:
 
     /// 0 is the clan's own page, 1 the enemy's; no duration takes the usual page turn.
     void setState(int state, double animationDuration = std::nan(""));
+    /// A side's champions and the others opened here stand on the war's field, not on the clan's town.
+    Texture* backdrop() const override;
     void dispose() override;
 
 private:
