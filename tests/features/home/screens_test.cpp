@@ -3,6 +3,9 @@
 #include "display/image.h"
 #include "display/stage.h"
 #include "display/tween.h"
+#include "features/boss/model/boss_description.h"
+#include "features/boss/model/player_boss.h"
+#include "features/boss/ui/boss_popups.h"
 #include "features/clan/model/clan_commands.h"
 #include "features/clan/model/player_clan.h"
 #include "features/clan_war/model/player_clan_war_data.h"
@@ -236,6 +239,12 @@ TEST_F(Home, AWindowOverAFullScreenStandsOnThatScreen) {
          },
          [] { return std::string("vs_header/attacker_info/button_list"); }, "dialog_basic.rsx",
          "clan_war_back_picture"},
+        {[] {
+             PlayerBossData& boss = *GameModel::player().boss;
+             boss.action_selectBoss(*boss.getTodayBosses().front()->type());
+             make<BossMapScreenMediator>(GameModel::player())->open();
+         },
+         [] { return std::string("button_attack"); }, "dialog_boss.rsx", "boss_back_picture"},
     };
     for (const auto& screen : screens) {
         SCOPED_TRACE(concat(screen.backdrop, " behind ", screen.window()));
