@@ -11,6 +11,8 @@
 #include "features/clan_war/model/player_clan_war_data.h"
 #include "features/clan_war/model/war/clan_war_manager.h"
 #include "features/clan_war/model/war/clan_war_model.h"
+#include "features/clan_war/ui/start_screen.h"
+#include "features/clan_war/ui/war/start.h"
 #include "features/clan_war/ui/war/war_map.h"
 #include "features/clan_war/ui/war_screen.h"
 #include "features/dungeon/ui/dungeon_screen.h"
@@ -210,7 +212,8 @@ TEST_F(Home, AWindowStandsOnTheTownItWasOpenedOver) {
 // windows once the screen is closed.
 TEST_F(Home, AWindowOverAFullScreenStandsOnThatScreen) {
     loginArranged(Profile::Veteran, [](sandbox::Call& call) {
-        call.player.objectAt("settings").set("clanWarAttackScreen", true);
+        for (const char* tutorial : {"clanWarStartScreen", "clanWarAttackScreen"})
+            call.player.objectAt("settings").set(tutorial, true);
         sandbox::clanWarStartNow(call);
         sandbox::globalClanWarJoin(call);
     });
@@ -239,6 +242,10 @@ TEST_F(Home, AWindowOverAFullScreenStandsOnThatScreen) {
          },
          [] { return std::string("vs_header/attacker_info/button_list"); }, "dialog_basic.rsx",
          "clan_war_back_picture"},
+        {[] { make<ClanWarStartScreenMediator>(GameModel::player())->open(); },
+         [] { return std::string("hero_team/button_gather"); }, "dialog_basic.rsx", "clan_war_back_picture"},
+        {[] { make<clan_war::ClanWarStartScreenMediator>(clan_war::ClanWarType::GLOBAL)->open(); },
+         [] { return std::string("titan_team/button_gather"); }, "dialog_basic.rsx", "clan_war_back_picture"},
         {[] {
              PlayerBossData& boss = *GameModel::player().boss;
              boss.action_selectBoss(*boss.getTodayBosses().front()->type());
