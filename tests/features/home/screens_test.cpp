@@ -12,6 +12,7 @@
 #include "features/clan_war/model/war/clan_war_manager.h"
 #include "features/clan_war/model/war/clan_war_model.h"
 #include "features/clan_war/ui/start_screen.h"
+#include "features/clan_war/ui/war/plan.h"
 #include "features/clan_war/ui/war/start.h"
 #include "features/clan_war/ui/war/war_map.h"
 #include "features/clan_war/ui/war_screen.h"
@@ -212,7 +213,7 @@ TEST_F(Home, AWindowStandsOnTheTownItWasOpenedOver) {
 // windows once the screen is closed.
 TEST_F(Home, AWindowOverAFullScreenStandsOnThatScreen) {
     loginArranged(Profile::Veteran, [](sandbox::Call& call) {
-        for (const char* tutorial : {"clanWarStartScreen", "clanWarAttackScreen"})
+        for (const char* tutorial : {"clanWarStartScreen", "clanWarPlanScreen", "clanWarAttackScreen"})
             call.player.objectAt("settings").set(tutorial, true);
         sandbox::clanWarStartNow(call);
         sandbox::globalClanWarJoin(call);
@@ -246,6 +247,8 @@ TEST_F(Home, AWindowOverAFullScreenStandsOnThatScreen) {
          [] { return std::string("hero_team/button_gather"); }, "dialog_basic.rsx", "clan_war_back_picture"},
         {[] { make<clan_war::ClanWarStartScreenMediator>(clan_war::ClanWarType::GLOBAL)->open(); },
          [] { return std::string("titan_team/button_gather"); }, "dialog_basic.rsx", "clan_war_back_picture"},
+        {[] { openPopup<clan_war::ClanWarPlanScreen>({}, clan_war::ClanWarType::LOCAL); },
+         [] { return std::string("button_champions"); }, "dialog_basic.rsx", "clan_war_back_picture"},
         {[] {
              PlayerBossData& boss = *GameModel::player().boss;
              boss.action_selectBoss(*boss.getTodayBosses().front()->type());
