@@ -251,6 +251,8 @@ TEST_F(Home, AWindowOverAFullScreenStandsOnThatScreen) {
          [] { return std::string("button_champions"); }, "dialog_basic.rsx", "clan_war_back_picture"},
         {[this] { tap("button_robbers"); }, [] { return std::string("robber_3/button_team"); },
          "dialog_outlands_selector.rsx", "robbers_back_picture"},
+        {[] { view().navigator->navigateTo("raidBossAttack"); }, [] { return std::string("btn_details"); },
+         "dialog_boss_attack.rsx", "raid_back_picture"},
         {[] {
              PlayerBossData& boss = *GameModel::player().boss;
              boss.action_selectBoss(*boss.getTodayBosses().front()->type());
