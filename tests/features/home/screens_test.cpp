@@ -21,6 +21,7 @@
 #include "features/home/ui/clan_screen.h"
 #include "features/home/ui/home_scene.h"
 #include "features/home/ui/home_screen.h"
+#include "features/league/ui/league_windows.h"
 #include "features/profile/model/users_manager.h"
 #include "features/tower/model/player_tower.h"
 #include "features/tower/ui/tower_screen_mediator.h"
@@ -253,6 +254,8 @@ TEST_F(Home, AWindowOverAFullScreenStandsOnThatScreen) {
          "dialog_outlands_selector.rsx", "robbers_back_picture"},
         {[] { view().navigator->navigateTo("raidBossAttack"); }, [] { return std::string("btn_details"); },
          "dialog_boss_attack.rsx", "raid_back_picture"},
+        {[] { view().navigator->navigateTo(ArenaMainPopup::WINDOW_NAME); },
+         [] { return std::string("defence_button"); }, "arena_dialog_bg.rsx", "league_back_picture"},
         {[] {
              PlayerBossData& boss = *GameModel::player().boss;
              boss.action_selectBoss(*boss.getTodayBosses().front()->type());
