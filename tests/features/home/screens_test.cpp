@@ -256,6 +256,8 @@ TEST_F(Home, AWindowOverAFullScreenStandsOnThatScreen) {
          "dialog_boss_attack.rsx", "raid_back_picture"},
         {[] { view().navigator->navigateTo(ArenaMainPopup::WINDOW_NAME); },
          [] { return std::string("defence_button"); }, "arena_dialog_bg.rsx", "league_back_picture"},
+        {[this] { tap("button_chest"); }, [] { return std::string("button_hero_list"); },
+         "chest_graphics.rsx", "chest_back_picture"},
         {[] {
              PlayerBossData& boss = *GameModel::player().boss;
              boss.action_selectBoss(*boss.getTodayBosses().front()->type());
