@@ -258,6 +258,9 @@ TEST_F(Home, AWindowOverAFullScreenStandsOnThatScreen) {
          [] { return std::string("defence_button"); }, "arena_dialog_bg.rsx", "league_back_picture"},
         {[this] { tap("button_chest"); }, [] { return std::string("button_hero_list"); },
          "chest_graphics.rsx", "chest_back_picture"},
+        {[] { gameNavigator().navigateToMechanic(MechanicStorage::ARTIFACT_CHEST); },
+         [] { return std::string("cost_button_pack_key"); }, "dialog_artifact_chest.rsx",
+         "artifact_chest_back_picture"},
         {[] {
              PlayerBossData& boss = *GameModel::player().boss;
              boss.action_selectBoss(*boss.getTodayBosses().front()->type());
