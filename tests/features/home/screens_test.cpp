@@ -261,6 +261,8 @@ TEST_F(Home, AWindowOverAFullScreenStandsOnThatScreen) {
         {[] { gameNavigator().navigateToMechanic(MechanicStorage::ARTIFACT_CHEST); },
          [] { return std::string("cost_button_pack_key"); }, "dialog_artifact_chest.rsx",
          "artifact_chest_back_picture"},
+        {[] { gameNavigator().navigateToSummoningCircle(); }, [] { return std::string("cost_button_pack"); },
+         "clan_screen.rsx", "clan_city_bg"},
         {[] {
              PlayerBossData& boss = *GameModel::player().boss;
              boss.action_selectBoss(*boss.getTodayBosses().front()->type());
