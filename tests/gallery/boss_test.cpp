@@ -137,15 +137,18 @@ ARRANGED_GALLERY(boss, chest_reward) {
     tap("cost_button_pack");
 }
 
-// As the player meets it: with the day's battles spent.
+// As the player meets it: with the day's battles spent, an attack from the map.
 ARRANGED_GALLERY(boss, buy_tries) {
     arrange([](sandbox::Call& call) { sandbox::Refillable(call, "boss_battle").spend(3); });
-    make<BossBattlesRefillPopupMediator>()->open();
+    openMap();
+    tap("button_attack");
 }
 
+// An attack from the map while the boss recovers.
 ARRANGED_GALLERY(boss, cooldown) {
     arrange([](sandbox::Call& call) { sandbox::Refillable(call, "boss_cooldown").spend(1); });
-    make<CooldownRefillPopupMediator>()->open();
+    openMap();
+    tap("button_attack");
 }
 
 } // namespace velmora::test

@@ -13,7 +13,6 @@
 #include "features/clan_war/ui/start_screen.h"
 #include "features/clan_war/ui/war/battle_result.h"
 #include "features/clan_war/ui/war/day_log.h"
-#include "features/clan_war/ui/war/members.h"
 #include "features/clan_war/ui/war/plan.h"
 #include "features/clan_war/ui/war/presentation.h"
 #include "features/clan_war/ui/war/rewards.h"
@@ -148,8 +147,11 @@ ARRANGED_GALLERY(clan_war, building_plan_four_slots) {
         ->open();
 }
 
-GALLERY(clan_war, champions) {
-    make<ClanWarAssignChampionsPopupMediator>(player())->open();
+// Over the plan, from its Champions button.
+ARRANGED_GALLERY(clan_war, champions) {
+    arrange(seeTheTutorials);
+    openPopup<clan_war::ClanWarPlanScreen>({}, clan_war::ClanWarType::LOCAL);
+    tap("button_champions");
 }
 
 GALLERY(clan_war, choose_defender) {
@@ -191,11 +193,12 @@ ARRANGED_GALLERY(clan_war, defence) {
         ->open();
 }
 
+// Over the war map, from the clan's own banner, as a player opens it.
 ARRANGED_GALLERY(clan_war, members) {
     arrange(atWar);
     complete(player().clan->clanWarData->action_getStatus());
-    make<ActiveClanWarMembersPopupMediator>(player().clan->clanWarData->currentWar()->participant_us())
-        ->open();
+    make<ClanWarScreenMediator>(player())->open();
+    tap("vs_header/defender_info/button_list");
 }
 
 // The player's own row adds "(you)" to the name, which then ends in an ellipsis.
@@ -336,16 +339,18 @@ void joinThePlanOfTheNextWar(TestClient& client) {
 
 } // namespace
 
+// Over the war map, from the enemy's banner.
 GALLERY(clan_war, global_members) {
-    clan_war::ClanWarCurrentWar& war = joinTheWarUnderWay(*this);
-    make<clan_war::ActiveClanWarMembersPopupMediator>(*war.attack, clan_war::ClanWarType::GLOBAL,
-                                                      war.defense->points())
-        ->open();
+    joinTheWarUnderWay(*this);
+    openPopup<clan_war::ClanWarScreen>({}, clan_war::ClanWarType::GLOBAL);
+    tap("vs_header/attacker_info/button_list");
 }
 
+// Over the plan, from the player's panel.
 GALLERY(clan_war, global_champions) {
     joinThePlanOfTheNextWar(*this);
-    make<clan_war::ClanWarAssignChampionsPopupMediator>(clan_war::ClanWarType::GLOBAL)->open();
+    openPopup<clan_war::ClanWarPlanScreen>({}, clan_war::ClanWarType::GLOBAL);
+    tap("button_champions");
 }
 
 } // namespace velmora::test

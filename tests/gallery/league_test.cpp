@@ -63,8 +63,10 @@ ARRANGED_GALLERY(league, select_enemy_clans) {
     navigate(ArenaSelectEnemyPopup::WINDOW_NAME);
 }
 
+// Over the hub, from its header.
 GALLERY(league, defence) {
-    navigate(ArenaDefensePopup::WINDOW_NAME);
+    navigate(ArenaMainPopup::WINDOW_NAME);
+    tap("defence_button");
 }
 
 GALLERY(league, presentation) {

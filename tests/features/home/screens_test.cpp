@@ -3,17 +3,31 @@
 #include "display/image.h"
 #include "display/stage.h"
 #include "display/tween.h"
+#include "features/boss/model/boss_description.h"
+#include "features/boss/model/player_boss.h"
+#include "features/boss/ui/boss_popups.h"
 #include "features/clan/model/clan_commands.h"
+#include "features/clan/model/player_clan.h"
+#include "features/clan_war/model/player_clan_war_data.h"
+#include "features/clan_war/model/war/clan_war_manager.h"
+#include "features/clan_war/model/war/clan_war_model.h"
+#include "features/clan_war/ui/start_screen.h"
+#include "features/clan_war/ui/war/plan.h"
+#include "features/clan_war/ui/war/start.h"
+#include "features/clan_war/ui/war/war_map.h"
+#include "features/clan_war/ui/war_screen.h"
 #include "features/dungeon/ui/dungeon_screen.h"
 #include "features/heroes/model/hero_description.h"
 #include "features/home/ui/clan_screen.h"
 #include "features/home/ui/home_scene.h"
 #include "features/home/ui/home_screen.h"
+#include "features/league/ui/league_windows.h"
 #include "features/profile/model/users_manager.h"
 #include "features/tower/model/player_tower.h"
 #include "features/tower/ui/tower_screen_mediator.h"
 #include "game/assets/popup_theme.h"
 #include "game/assets/rsx_asset_storage.h"
+#include "game/assets/rsx_game_asset.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/data/mechanic_storage.h"
@@ -34,7 +48,9 @@
 #include "game/ui/shell/exit_popup.h"
 #include "game/ui/text/clip_label.h"
 #include "game/ui/view_services.h"
+#include "sandbox/clan_war.h"
 #include "sandbox/clans.h"
+#include "sandbox/global_clan_war.h"
 #include "support/client/player_driver.h"
 
 #include <functional>
@@ -193,29 +209,75 @@ TEST_F(Home, AWindowStandsOnTheTownItWasOpenedOver) {
     EXPECT_TRUE(standsOn(popupTheme().getTexture("city_bg")));
 }
 
-// A floor's window over a full screen stands on that screen's own picture, and not on the town the screen
-// was opened from; the town comes back behind the windows once the screen is closed.
+// A window opened over a full screen (a floor's, a side's champions, a team's gathering) stands on that
+// screen's own picture, and not on the town the screen was opened from; the town comes back behind the
+// windows once the screen is closed.
 TEST_F(Home, AWindowOverAFullScreenStandsOnThatScreen) {
-    login(Profile::Veteran);
+    loginArranged(Profile::Veteran, [](sandbox::Call& call) {
+        for (const char* tutorial : {"clanWarStartScreen", "clanWarPlanScreen", "clanWarAttackScreen"})
+            call.player.objectAt("settings").set(tutorial, true);
+        sandbox::clanWarStartNow(call);
+        sandbox::globalClanWarJoin(call);
+    });
     const struct {
         std::function<void()> open;
-        std::function<std::string()> floor;
+        std::function<std::string()> window;
         const char* asset;
         const char* backdrop;
     } screens[] = {
         {[] { make<DungeonScreenMediator>(GameModel::player())->open(); },
-         [] { return std::string("battle_display_container/button"); }, "dungeon_floors",
+         [] { return std::string("battle_display_container/button"); }, "dungeon_floors.rsx",
          "dungeon_back_picture"},
         {[] { make<TowerScreenMediator>(GameModel::player())->open(); },
          [] { return concat("floor_", GameModel::player().tower->floor().value(), "/button"); },
-         "tower_floors", "tower_back_picture"},
+         "tower_floors.rsx", "tower_back_picture"},
+        {[this] {
+             complete(GameModel::player().clan->clanWarData->action_getStatus());
+             make<ClanWarScreenMediator>(GameModel::player())->open();
+         },
+         [] { return std::string("vs_header/defender_info/button_list"); }, "dialog_basic.rsx",
+         "clan_war_back_picture"},
+        {[this] {
+             core().clanWar->getModel(clan_war::ClanWarType::GLOBAL).getCurrentWar();
+             settle();
+             openPopup<clan_war::ClanWarScreen>({}, clan_war::ClanWarType::GLOBAL);
+         },
+         [] { return std::string("vs_header/attacker_info/button_list"); }, "dialog_basic.rsx",
+         "clan_war_back_picture"},
+        {[] { make<ClanWarStartScreenMediator>(GameModel::player())->open(); },
+         [] { return std::string("hero_team/button_gather"); }, "dialog_basic.rsx", "clan_war_back_picture"},
+        {[] { make<clan_war::ClanWarStartScreenMediator>(clan_war::ClanWarType::GLOBAL)->open(); },
+         [] { return std::string("titan_team/button_gather"); }, "dialog_basic.rsx", "clan_war_back_picture"},
+        {[] { openPopup<clan_war::ClanWarPlanScreen>({}, clan_war::ClanWarType::LOCAL); },
+         [] { return std::string("button_champions"); }, "dialog_basic.rsx", "clan_war_back_picture"},
+        {[this] { tap("button_robbers"); }, [] { return std::string("robber_3/button_team"); },
+         "dialog_outlands_selector.rsx", "robbers_back_picture"},
+        {[] { view().navigator->navigateTo("raidBossAttack"); }, [] { return std::string("btn_details"); },
+         "dialog_boss_attack.rsx", "raid_back_picture"},
+        {[] { view().navigator->navigateTo(ArenaMainPopup::WINDOW_NAME); },
+         [] { return std::string("defence_button"); }, "arena_dialog_bg.rsx", "league_back_picture"},
+        {[this] { tap("button_chest"); }, [] { return std::string("button_hero_list"); },
+         "chest_graphics.rsx", "chest_back_picture"},
+        {[] { gameNavigator().navigateToMechanic(MechanicStorage::ARTIFACT_CHEST); },
+         [] { return std::string("cost_button_pack_key"); }, "dialog_artifact_chest.rsx",
+         "artifact_chest_back_picture"},
+        {[] { gameNavigator().navigateToSummoningCircle(); }, [] { return std::string("cost_button_pack"); },
+         "clan_screen.rsx", "clan_city_bg"},
+        {[] {
+             PlayerBossData& boss = *GameModel::player().boss;
+             boss.action_selectBoss(*boss.getTodayBosses().front()->type());
+             make<BossMapScreenMediator>(GameModel::player())->open();
+         },
+         [] { return std::string("button_attack"); }, "dialog_boss.rsx", "boss_back_picture"},
     };
     for (const auto& screen : screens) {
-        SCOPED_TRACE(screen.backdrop);
+        SCOPED_TRACE(concat(screen.backdrop, " behind ", screen.window()));
         screen.open();
         rest();
-        tap(screen.floor());
-        Texture* picture = AssetStorage::rsx().getTexture(screen.backdrop, screen.asset);
+        tap(screen.window());
+        const RsxGameAsset* asset = AssetStorage::rsx().getByName(screen.asset);
+        ASSERT_TRUE(asset && asset->completed());
+        Texture* picture = asset->getTexture(screen.backdrop);
         ASSERT_TRUE(picture);
         EXPECT_TRUE(showsTexture(picture));
         EXPECT_FALSE(showsTexture(popupTheme().getTexture("city_bg")));

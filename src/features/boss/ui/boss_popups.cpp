@@ -362,6 +362,9 @@ public:
     explicit BossMapScreen(BossMapScreenMediator* owner)
         : AssetPopup(owner, ASSET, "dialog_boss_map", "bossMap") {}
 
+    /// The team's gathering and the others opened here stand on the boss's lands, not on the town.
+    Texture* backdrop() const override { return backdropFrom(asset(), "boss_back_picture"); }
+
 private:
     void build() override {
         placeOnScreen();

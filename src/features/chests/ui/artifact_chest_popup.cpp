@@ -251,6 +251,8 @@ public:
         : AssetPopup(owner, "dialog_artifact_chest.rsx", "artifact_chest_popup", "artifact_chest") {}
 
     TutorialNode tutorialNode() const override { return TutorialNodes::ARTIFACT_CHEST; }
+    /// The chest's new level, its rewards and the others opened here stand on its vault, not on the town.
+    Texture* backdrop() const override { return backdropFrom(asset(), "artifact_chest_back_picture"); }
 
 private:
     void build() override {

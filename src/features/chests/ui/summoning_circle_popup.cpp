@@ -129,6 +129,9 @@ public:
         : AssetPopup(owner, "clan_screen.rsx", "summoning_circle_popup", "summoning_circle") {}
 
     TutorialNode tutorialNode() const override { return TutorialNodes::CLAN_SUMMONING_CIRCLE; }
+    /// The circle stands in the clan's town, so a summon's reward and the others opened here stand on that
+    /// town, wherever the circle was opened from.
+    Texture* backdrop() const override { return backdropFrom(asset(), "clan_city_bg"); }
 
     TutorialActionsHolder registerTutorial(const TutorialTarget&) override {
         if (!clip)

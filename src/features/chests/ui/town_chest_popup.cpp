@@ -70,6 +70,8 @@ public:
         : AssetPopup(owner, AssetStorage::rsx().chest_graphics(), "town_chest_popup_gui", "chest") {}
 
     TutorialNode tutorialNode() const override { return TutorialNodes::CHESTS; }
+    /// The chest's heroes and the others opened here stand on its stage, not on the town.
+    Texture* backdrop() const override { return backdropFrom(asset(), "chest_back_picture"); }
 
     TutorialActionsHolder registerTutorial(const TutorialTarget&) override {
         if (!clip)

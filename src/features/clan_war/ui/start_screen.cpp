@@ -23,6 +23,7 @@
 #include "features/teams/model/player_team_data.h"
 #include "features/titans/model/player_titan_data.h"
 #include "game/assets/asset_storage.h"
+#include "game/assets/popup_theme.h"
 #include "game/assets/rsx_asset_storage.h"
 #include "game/assets/rsx_game_asset.h"
 #include "game/core/game_core.h"
@@ -309,6 +310,10 @@ void ClanWarStartScreen::load() {
 }
 
 ClanWarStartScreen::~ClanWarStartScreen() = default;
+
+Texture* ClanWarStartScreen::backdrop() const {
+    return backdropFrom(&popupTheme(), clan_war::CLAN_WAR_BACKDROP);
+}
 
 NavigateExecutor ClanWarStartScreen::getExecutor() {
     return [](const Navigation& request) {

@@ -12,6 +12,7 @@
 #include "features/clan_war/ui/war/war_map.h"
 #include "features/clan_war/ui/war_window_clips.h"
 #include "game/assets/asset_storage.h"
+#include "game/assets/popup_theme.h"
 #include "game/assets/rsx_asset_storage.h"
 #include "game/assets/rsx_game_asset.h"
 #include "game/data/data_storage.h"
@@ -111,6 +112,10 @@ ClanWarScreen::ClanWarScreen(ClanWarScreenMediator* mediator)
 }
 
 ClanWarScreen::~ClanWarScreen() = default;
+
+Texture* ClanWarScreen::backdrop() const {
+    return backdropFrom(&popupTheme(), clan_war::CLAN_WAR_BACKDROP);
+}
 
 void ClanWarScreen::onAssetLoaded() {
     _clip = asset()->create<ClanWarScreenClip>("clan_war_view");

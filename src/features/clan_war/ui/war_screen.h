@@ -135,6 +135,8 @@ public:
     /// Page 0 is our map, 1 the enemy's.
     void setState(int state, double animationDuration = std::nan("")) override;
     int state() const { return _state; }
+    /// A side's champions and the others opened here stand on the war's field, not on the clan's town.
+    Texture* backdrop() const override;
     void dispose() override;
 
 private:

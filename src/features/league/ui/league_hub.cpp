@@ -361,6 +361,12 @@ public:
                 addRequiredAsset(Ref<RequestableAsset>(locked));
     }
 
+    /// The defence, its team and the others opened here without a backdrop of their own stand on the league's
+    /// night, not on the town.
+    Texture* backdrop() const override {
+        return backdropFrom(leagueBackground().asset, "league_back_picture");
+    }
+
     void dispose() override {
         GameTimer::instance().oneSecTimer.removeAll(this);
         arena().model().invalidate.removeAll(this);

@@ -455,6 +455,10 @@ public:
             setBgData(*stage.desc.bgData);
     }
 
+    /// The team's gathering, the clan's damage and the others opened here stand on the boss's storm, not on
+    /// the town.
+    Texture* backdrop() const override { return backdropFrom(asset(), "raid_back_picture"); }
+
     void dispose() override {
         if (RaidModel* raid = _raid.get())
             raid->stageStateChange.removeAll(this);

@@ -251,6 +251,9 @@ class RobbersPopup : public AsyncPopupBase {
 public:
     RobbersPopup() : AsyncPopupBase("dialog_outlands_selector.rsx", nullptr, true, "outlandsRobbers") {}
 
+    /// A band's team, its reward and the others opened here stand on the robbers' camp, not on the town.
+    Texture* backdrop() const override { return backdropFrom(asset(), "robbers_back_picture"); }
+
     void dispose() override {
         GameTimer::instance().oneSecTimer.removeAll(this);
         if (_animations)

@@ -668,6 +668,10 @@ ClanWarPlanScreen::ClanWarPlanScreen(const ClanWarType& type)
 
 ClanWarPlanScreen::~ClanWarPlanScreen() = default;
 
+Texture* ClanWarPlanScreen::backdrop() const {
+    return backdropFrom(&popupTheme(), CLAN_WAR_BACKDROP);
+}
+
 void ClanWarPlanScreen::onAssetLoaded() {
     takeFullScreen();
     createScroll();

@@ -192,6 +192,8 @@ public:
     void setHintShown(bool shown) override;
     void action_assignChampions();
     void action_selectPlanBuilding(int position);
+    /// The champions' list and the others opened here stand on the war's field, not on the clan's town.
+    Texture* backdrop() const override;
     void dispose() override;
 
 private:

@@ -18,6 +18,7 @@
 #include "features/shops/model/single_shop_data.h"
 #include "features/shops/ui/single_shop_popup.h"
 #include "game/assets/asset_storage.h"
+#include "game/assets/popup_theme.h"
 #include "game/assets/rsx_asset_storage.h"
 #include "game/assets/rsx_game_asset.h"
 #include "game/core/game_core.h"
@@ -144,6 +145,10 @@ ClanWarStartScreen::ClanWarStartScreen(ClanWarStartScreenMediator* mediator)
 }
 
 ClanWarStartScreen::~ClanWarStartScreen() = default;
+
+Texture* ClanWarStartScreen::backdrop() const {
+    return backdropFrom(&popupTheme(), CLAN_WAR_BACKDROP);
+}
 
 void ClanWarStartScreen::load() {
     view().memory->dispatchOutOfMemory(this);

@@ -60,6 +60,8 @@ public:
     explicit ClanWarStartScreen(ClanWarStartScreenMediator* mediator);
     ~ClanWarStartScreen() override;
 
+    /// The team's gathering and the others opened here stand on the war's field, not on the clan's town.
+    Texture* backdrop() const override;
     void dispose() override;
 
 private:

@@ -18,6 +18,7 @@
 #include "features/heroes/model/unit_value_object.h"
 #include "features/teams/ui/gather_mediator.h"
 #include "game/assets/asset_storage.h"
+#include "game/assets/popup_theme.h"
 #include "game/assets/rsx_asset_storage.h"
 #include "game/assets/rsx_game_asset.h"
 #include "game/core/game_core.h"
@@ -456,6 +457,10 @@ void ClanWarScreen::onUnload() {
 }
 
 ClanWarScreen::~ClanWarScreen() = default;
+
+Texture* ClanWarScreen::backdrop() const {
+    return backdropFrom(&popupTheme(), CLAN_WAR_BACKDROP);
+}
 
 void ClanWarScreen::onAssetLoaded() {
     _clip = asset()->create<ClanWarScreenClip>(concat(type.alias(), "_clan_war_view"));

@@ -21,6 +21,9 @@ std::string attackRefusal(const ClanWarType& type, const ClanWarSlot& slot);
 
 /// The backdrop of the war's windows, the other way round behind the clan's own page.
 PopupBgData clanWarBackground(const ClanWarType& type, bool mirror = false);
+/// The field out of focus, behind the windows that open over any of the war's screens: a picture of the popup
+/// theme, as the field itself is.
+inline constexpr const char* CLAN_WAR_BACKDROP = "clan_war_back_picture";
 
 /// A fortification of either side in the war under way: the enemy's opens its attack window
 /// (`ClanWarAttackPopup`), the clan's own its defence window (`ClanWarDefensePopup`).
@@ -66,6 +69,8 @@ public:
 
     /// 0 is the clan's own page, 1 the enemy's; no duration takes the usual page turn.
     void setState(int state, double animationDuration = std::nan(""));
+    /// A side's champions and the others opened here stand on the war's field, not on the clan's town.
+    Texture* backdrop() const override;
     void dispose() override;
 
 private:
