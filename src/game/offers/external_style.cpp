@@ -108,6 +108,11 @@ void GuiElementExternalStyle::tie(Object* owner) {
     signal_target_disposed.add(owner, [owner] { owner->dispose(); });
 }
 
+void GuiElementExternalStyle::keep(Ref<Object> owner) {
+    tie(owner.get());
+    _kept = std::move(owner);
+}
+
 void GuiElementExternalStyle::disposeFor(const Object* owner) {
     signal_dispose.removeAll(owner);
     signal_target_disposed.removeAll(owner);
@@ -122,6 +127,7 @@ void GuiElementExternalStyle::dispose() {
     signal_dispose.clear();
     signal_target_disposed.clear();
     _target.reset();
+    _kept = nullptr;
 }
 
 } // namespace velmora

@@ -59,6 +59,9 @@ public:
     void align();
     /// Disposes `owner` when the style ends or its target goes, whichever comes first.
     void tie(Object* owner);
+    /// Ties `owner` and holds it while the style lives: for a view that nobody else keeps, as a product's
+    /// overlay that the bank redraws, whose countdown would otherwise stop where it was drawn.
+    void keep(Ref<Object> owner);
     /// Ends the style without calling back the owner that it was tied to.
     void disposeFor(const Object* owner);
     void dispose() override;
@@ -79,6 +82,7 @@ private:
     Decoration _nextAbove;
     Decoration _overlay;
     WeakRef<DisplayObject> _target;
+    Ref<Object> _kept;
     WeakRef<Sprite> _backContainer;
     WeakRef<Sprite> _overlayContainer;
 };

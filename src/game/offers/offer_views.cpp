@@ -127,8 +127,9 @@ SpecialOfferPaymentRepeatOnBillingViewWithTimer::createStyle(PlayerSpecialOfferP
                       RelativeAlignment{.alignHorizontal = "center", .alignVertical = "top"});
     if (view->_background)
         style->setBackground(view->_background->graphics(), RelativeAlignment{});
-    // The bank's tile may go first; the overlay then stops writing to it.
-    style->tie(view.get());
+    // Only the style holds the overlay, which goes with it; the bank's tile may go first, and the overlay
+    // then stops writing to it.
+    style->keep(view);
     return style;
 }
 

@@ -2,6 +2,7 @@
 #include "features/chests/model/summoning_circle.h"
 #include "features/chests/ui/summoning_circle_mediators.h"
 #include "features/clan/model/clan_rules.h"
+#include "features/clan/model/own_clan.h"
 #include "features/clan/model/player_clan.h"
 #include "features/dungeon/ui/titanite_progress_bar.h"
 #include "features/titans/model/commands.h"
@@ -23,6 +24,7 @@
 #include "sandbox/clans.h"
 #include "sandbox/economy.h"
 #include "support/client/player_driver.h"
+#include "support/client/time_skips.h"
 
 #include <climits>
 #include <set>
@@ -188,6 +190,19 @@ TEST_F(SummoningCircle, TheWayToTheDungeonClosesTheCircleAndKeepsTheClansTown) {
 }
 
 // Spheres are sold in the clan's shops, not won in its dungeon: a summon short of them says so.
+// The circle's bar reads the clan's titanite of today as the clan's figure changes: the day's turn starts it
+// afresh while the circle stays open.
+TEST_F(SummoningCircle, TheBarFollowsTheClansTitaniteAcrossTheDaysTurn) {
+    loginArranged(Profile::Veteran, [](sandbox::Call& call) {
+        call.document("clan", call.player["clanId"].asString()).set("dungeonPoints", 82);
+    });
+    openCircle();
+    EXPECT_EQ(text("progress_titanite/tf_progress_value"), "82/100");
+    turnTheDay(*this);
+    ASSERT_EQ(player().clan->clan()->dungeonActivityPoints.value(), 0);
+    EXPECT_EQ(text("progress_titanite/tf_progress_value"), "0/100");
+}
+
 TEST_F(SummoningCircle, ASummonShortOfSpheresSaysTheClanShopsSellThem) {
     login(Profile::Veteran);
     const int sphere = circle().cost_single.outputDisplayFirst()->item()->id;

@@ -341,6 +341,21 @@ TEST_P(DungeonAcrossTheDay, TheDungeonQuestCollectedAfterTheDaysTurnLeavesThePla
 INSTANTIATE_TEST_SUITE_P(, DungeonAcrossTheDay, testing::Bool(),
                          [](const auto& info) { return info.param ? "Returning" : "Veteran"; });
 
+// The day's turn starts the player's own titanite afresh beside the clan's while he stands in the dungeon.
+TEST_F(DungeonJourneys, TheDaysTurnStartsThePlayersOwnTitaniteAfreshInTheOpenDungeon) {
+    loginArranged(Profile::Veteran, [](sandbox::Call& call) {
+        call.player.objectAt("clanStat")
+            .set("day", call.gameDayStart(call.now))
+            .set("todayDungeonActivity", 30);
+    });
+    openDungeon();
+    EXPECT_EQ(text("tf_titanite_yours"), "Yours today: 30");
+    turnTheDay(*this);
+    ASSERT_EQ(topWindowName(), DungeonScreenMediator::WINDOW_NAME);
+    ASSERT_EQ(player().clan->clan()->stat.todayDungeonActivity.value(), 0);
+    EXPECT_EQ(text("tf_titanite_yours"), "Yours today: 0");
+}
+
 TEST_F(DungeonJourneys, ADungeonNotOpenToThePlayerClosesWithAMessage) {
     login(Profile::Veteran);
     // With no experience, or the next experience gained would lift the level back past the dungeon's.

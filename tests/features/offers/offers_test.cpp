@@ -32,6 +32,7 @@
 #include "sandbox/registry.h"
 #include "support/client/client_fixture.h"
 #include "support/client/player_driver.h"
+#include "support/client/time_skips.h"
 
 namespace velmora::test {
 namespace {
@@ -358,6 +359,28 @@ TEST_F(Offers, WhileTheOfferRunsTheBankShowsTheDoubledPacksWithThePlainGemsCross
         EXPECT_EQ(slots[slot - 1]->desc().id, shown);
         EXPECT_EQ(slots[slot - 1]->baseStarmoneyReward, plain) << "crossed out: the slot's plain gems";
     }
+}
+
+// An open bank counts the doubled packs' last hours down every second, as the town's badge does, rather than
+// showing the time that was left when it drew them.
+TEST_F(Offers, TheBanksDoubledPacksCountTheirOffersLastHoursDownWhileTheBankStaysOpen) {
+    loginAtAnyOffersLevel();
+    const auto offer = [this] {
+        return dynamic_cast<PlayerSpecialOfferPaymentReplaceBilling*>(
+            offers().getSpecialOfferById(REPLACE_BILLING));
+    };
+    ASSERT_NE(offer(), nullptr);
+    skipToServerTime(static_cast<double>(serverNow() + offer()->secondsLeft() - 3 * GameTimer::HOUR));
+    settle();
+    ASSERT_NE(offer(), nullptr);
+    ASSERT_FALSE(offer()->someDaysLeft());
+    tap("button_plus");
+    ASSERT_EQ(topWindowName(), "bank_gems");
+    const std::string drawn = text("tf_timer_label");
+    EXPECT_EQ(drawn, offer()->timerString());
+    wait(3000);
+    EXPECT_EQ(text("tf_timer_label"), offer()->timerString());
+    EXPECT_NE(text("tf_timer_label"), drawn);
 }
 
 TEST_F(Offers, APaymentRepeatMarksTheProductsThatReplaceOthersAndOnlyThose) {

@@ -52,6 +52,11 @@ SummoningCirclePopUpMediator::SummoningCirclePopUpMediator(Player& owner) : Clan
     std::ranges::sort(_ultra, &TitanDescription::sort_fireWaterEarth);
     std::ranges::sort(_simple, &TitanDescription::sort_fireWaterEarth);
     dungeonActivityPoints.setValueSilently(todayDungeonActivity());
+    // The clan's figure changes under an open circle too: by the update that the window asks for, and by the
+    // day's turn, which starts it afresh.
+    if (ClanPrivateInfoValueObject* clan = clanOf(player))
+        clan->dungeonActivityPoints.signal_update.add(
+            this, [this](const int& points) { dungeonActivityPoints.setValue(points); });
     GameTimer::instance().oneSecTimer.add(this, &SummoningCirclePopUpMediator::tick);
     tick();
 }
@@ -83,6 +88,8 @@ Ref<ResourcePanelValueObjectGroup> SummoningCirclePopUpMediator::resourcePanelLi
 
 void SummoningCirclePopUpMediator::dispose() {
     GameTimer::instance().oneSecTimer.removeAll(this);
+    if (ClanPrivateInfoValueObject* clan = clanOf(player))
+        clan->dungeonActivityPoints.signal_update.removeAll(this);
     if (openCircle().get() == this)
         openCircle() = nullptr;
     ClanPopupMediatorBase::dispose();

@@ -231,6 +231,7 @@ private:
                                         {mediator, &DungeonScreenMediator::action_showTitans});
 
         const auto titanite = [this](const int&) { showTitanite(); };
+        mediator->property_playerDungeonActivityPoints.signal_update.add(this, titanite);
         mediator->property_dungeonActivityPoints.signal_update.add(this, titanite);
         mediator->property_dungeonMaxActivityPoints.signal_update.add(this, titanite);
         mediator->property_nextTitaniteReward.signal_update.add(this,
@@ -423,8 +424,12 @@ DungeonScreenMediator::DungeonScreenMediator(Player& player) : ClanPopupMediator
             setCurrentQuest(nullptr);
     });
     updateQuest();
-    if (auto* clan = player.clan->clan())
+    if (auto* clan = player.clan->clan()) {
         clan->dungeonActivityPoints.signal_update.add(this, &DungeonScreenMediator::updateTitanite);
+        // The player's own part may change alone, as the day's turn starts it afresh after the clan's.
+        clan->stat.todayDungeonActivity.signal_update.add(
+            this, [this, clan](const int&) { updateTitanite(clan->dungeonActivityPoints.value()); });
+    }
     const auto watchTitans = [this] {
         property_titanWatcherIconState.setValue(this->player.titans->watcher->hasAvailableTitanUpgrades());
     };
@@ -572,8 +577,10 @@ Ref<PopupBase> DungeonScreenMediator::createPopup() {
 }
 
 void DungeonScreenMediator::dispose() {
-    if (auto* clan = player.clan->clan())
+    if (auto* clan = player.clan->clan()) {
         clan->dungeonActivityPoints.signal_update.removeAll(this);
+        clan->stat.todayDungeonActivity.signal_update.removeAll(this);
+    }
     setCurrentQuest(nullptr);
     player.questData->added.removeAll(this);
     player.questData->removed.removeAll(this);
