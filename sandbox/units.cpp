@@ -253,6 +253,27 @@ Json makeUnit(const Call& call, int id, int level, int star, int color) {
     return unit;
 }
 
+/// How many levels a hero's skills stay behind his own level, on the mean.
+int skillLag(const Json& hero) {
+    const std::vector<Json> skills = hero["skills"].items();
+    if (skills.empty())
+        return 0;
+    int sum = 0;
+    for (const Json& level : skills)
+        sum += level.asInt();
+    return std::max(0, hero["level"].asInt() - sum / static_cast<int>(skills.size()));
+}
+
+Json makeUnitLike(const Call& call, int id, int level, int color, const Json& model) {
+    const int star = model["star"].asInt();
+    Json unit = makeUnit(call, id, level, star, color);
+    if (isTitan(call, id))
+        return unit;
+    // A unit of the skills' level has them at that level, or at their first where that is higher.
+    const int skillLevel = std::max(1, level - skillLag(model));
+    return unit.set("skills", makeUnit(call, id, skillLevel, star, color)["skills"]);
+}
+
 int topStar(const Json& grades) {
     int star = 0;
     while (findRecord(grades, "id", star + 1).hasValue())

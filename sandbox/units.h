@@ -17,6 +17,9 @@ constexpr size_t TEAM_SIZE = 5;
 /// A hero or titan with no gear and with its open skills at its level. A star or colour that is too low for
 /// the unit, such as 0, gives its starting one.
 Json makeUnit(const Call& call, int id, int level = 1, int star = 0, int color = 0);
+/// An enemy unit modelled on one of the player's: of its star, and a hero's skills as far behind his level as
+/// the model's are behind the model's, so that a team whose skills were never raised meets one like it.
+Json makeUnitLike(const Call& call, int id, int level, int color, const Json& model);
 /// A unit as battle data carries it: with its stats, its skills and its "power".
 Json battleRecord(const Call& call, const Json& unit);
 /// The battle records of some of a user's units, keyed by id, each titan's with its owner's spirit. Refuses a

@@ -126,7 +126,8 @@ int levelDelta(int floor) {
 }
 
 /// Short records of units, as `enemyTeam` reads them, each drawn from the pool and modelled on one of the
-/// player's.
+/// player's, a hero's skills lagging as the model's: at their level, the skills that a newcomer never raised
+/// met a team stronger by half than his on a floor whose heroes stand seven levels below his.
 Json drawTeam(Call& call, std::vector<int> pool, const std::vector<Json>& models, int floor) {
     const int maxLevel = static_cast<int>(call.lib()["level"]["hero"].size());
     Json units = Json::array();
@@ -135,8 +136,7 @@ Json drawTeam(Call& call, std::vector<int> pool, const std::vector<Json>& models
             break;
         const int id = call.takeRandom(pool);
         const int level = std::clamp(model["level"].asInt() + levelDelta(floor), 1, maxLevel);
-        const Json unit = makeUnit(call, id, level, model["star"].asInt(), model["color"].asInt());
-        units.push(unitSummary(call, unit));
+        units.push(unitSummary(call, makeUnitLike(call, id, level, model["color"].asInt(), model)));
     }
     return units;
 }

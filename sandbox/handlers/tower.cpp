@@ -135,20 +135,8 @@ int highestLevel(const std::vector<Json>& heroes) {
     return highest;
 }
 
-/// How many levels a hero's skills stay behind his own level, on the mean.
-int skillLag(const Json& hero) {
-    const std::vector<Json> skills = hero["skills"].items();
-    if (skills.empty())
-        return 0;
-    int sum = 0;
-    for (const Json& level : skills)
-        sum += level.asInt();
-    return std::max(0, hero["level"].asInt() - sum / static_cast<int>(skills.size()));
-}
-
 /// Short records of units, as `enemyTeam` reads them: each of the player's best, by so many levels and
-/// colours more, as one of the other heroes. Each one's skills stay as far behind his level as those of the
-/// player's hero in his place, so that a team whose skills were never raised meets one like it.
+/// colours more, as one of the other heroes, his skills lagging as the player's hero's in his place.
 Json teamAt(const Call& call, const std::vector<int>& ids, const std::vector<Json>& models, int levelDelta,
             int colorDelta) {
     const int maxLevel = static_cast<int>(call.lib()["level"]["hero"].size());
@@ -158,12 +146,7 @@ Json teamAt(const Call& call, const std::vector<int>& ids, const std::vector<Jso
         const int level = std::clamp(model["level"].asInt() + levelDelta, 1, maxLevel);
         const int color =
             std::min(model["color"].asInt() + colorDelta, highestKey(call.describe("hero", ids[i])["color"]));
-        const int star = model["star"].asInt();
-        Json unit = makeUnit(call, ids[i], level, star, color);
-        // A unit of the skills' level has them at that level, or at their first where that is higher.
-        const int skillLevel = std::max(1, level - skillLag(model));
-        unit.set("skills", makeUnit(call, ids[i], skillLevel, star, color)["skills"]);
-        team.push(unitSummary(call, unit));
+        team.push(unitSummary(call, makeUnitLike(call, ids[i], level, color, model)));
     }
     return team;
 }

@@ -984,6 +984,22 @@ TEST(ClanWarRecords, TheSideShowsTheTriesThatItsMaximumLeaves) {
     }
 }
 
+// A state read after the server had caught up on the companions' attacks counts them, and their pushes come
+// after it: four companions spent, the player's two left, as the clan's tries showed "-6" a day's turn after.
+TEST(ClanWarRecords, AnAttackThatTheStateAlreadyCountedTakesNoTriesBelowNone) {
+    const Json raw = Json::object({{"a", 0}, {"b", 0}, {"c", 0}, {"d", 0}, {"me", 2}, {"clan", 2}});
+    PlayerClanWarParticipantTries tries(raw, 40, 2);
+    ASSERT_EQ(tries.displayValue_triesLeft().value(), 2);
+    for (const char* companion : {"a", "b", "c", "d"})
+        for (int attack = 0; attack < 2; ++attack)
+            tries.decrementUserTries(companion);
+    EXPECT_EQ(tries.getUserTries("a"), 0);
+    EXPECT_EQ(tries.displayValue_triesLeft().value(), 2);
+    tries.decrementUserTries("me");
+    EXPECT_EQ(tries.getUserTries("me"), 1) << "a try that was there is still spent";
+    EXPECT_EQ(tries.displayValue_triesLeft().value(), 1);
+}
+
 } // namespace
 } // namespace velmora::test
 

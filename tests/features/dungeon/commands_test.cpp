@@ -261,6 +261,29 @@ TEST_F(DungeonCommands, ATitansTeamIsModelledOnTheTitansWhoMayFightIt) {
     }
 }
 
+// A newcomer's skills lag far behind his heroes' levels. A hero team modelled on his has its skills lag as
+// far: at the enemies' own level, a floor of heroes seven levels below his five outweighed them by half.
+TEST_F(DungeonCommands, AHeroTeamsSkillsLagAsThoseOfTheHeroesItIsModelledOn) {
+    loginArranged(Profile::Veteran, [](sandbox::Call& call) {
+        for (const std::string& id : call.player["heroes"].keys()) {
+            Json skills = call.player["heroes"][id]["skills"];
+            for (const std::string& skill : skills.keys())
+                skills.set(skill, 10);
+        }
+    });
+    for (int floor : {7, 13}) {
+        onServer([floor](sandbox::Call& call) {
+            call.player["dungeon"].set("floorNumber", floor).remove("enemies");
+        });
+        readDungeon();
+        onServer([floor](sandbox::Call& call) {
+            const int64_t enemy = sandbox::summedPower(call.player["dungeon"]["enemies"][0]);
+            EXPECT_LT(enemy, sandbox::strongestPower(call, call.player, "heroes", sandbox::TEAM_SIZE))
+                << "floor " << floor;
+        });
+    }
+}
+
 // A newcomer whose two titans fall on their first floor has no one left to fight it, and the next lever lies
 // above it: they get up again, at once after the lost battle, and at the next look for a party fallen before.
 TEST_F(DungeonCommands, APartyWithNoOneLeftToFightItsFloorGetsUpAgain) {

@@ -4,6 +4,7 @@
 #include "features/dungeon/ui/dungeon_battle_floor.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/teams/model/player_team_data.h"
+#include "features/titans/model/player_titan_data.h"
 #include "features/titans/model/titan_description.h"
 #include "game/data/data_storage.h"
 #include "game/player/player.h"
@@ -115,6 +116,39 @@ TEST_F(DungeonGathering, OnceTheSavedTeamHasFallenTheStrongestHeroesStandingAreP
         picked.push_back(player().heroes->getById(unit->id)->getSortPower());
     std::ranges::sort(picked, std::greater{});
     EXPECT_EQ(picked, standing) << "the five strongest living heroes, not the first five of the list";
+    GamePopupManager::closeAll();
+}
+
+TEST_F(DungeonGathering, TheSavedTeamsFreePlacesGoToTheStrongestStandingWhoMayFight) {
+    login(Profile::Veteran);
+    // Floor 12's first team is fought by fire titans, of whom the veteran has four. He fought it with one
+    // while the others lay fallen, and now all but 4010 stand again.
+    arrange([](sandbox::Call& call) {
+        call.player["dungeon"].set("floorNumber", 12).remove("enemies");
+        call.player["dungeon"]["states"].objectAt("titans").set(
+            "4010", Json::object({{"hp", 0}, {"maxHp", 9000}, {"energy", 0}, {"isDead", true}}));
+    });
+    std::vector<const UnitDescription*> fire;
+    for (const auto& titan : player().titans->getList())
+        if (static_cast<const TitanDescription*>(titan->unit())->details.element == "fire")
+            fire.push_back(titan->unit());
+    ASSERT_EQ(fire.size(), 4u);
+    const UnitDescription* saved = fire.front()->id == 4010 ? fire[1] : fire.front();
+    player().heroes->teamData->saveTeamByDungeonElement({saved}, "fire");
+    const auto window = floorWindow();
+    window->action_chooseDifficulty(1);
+    rest();
+    ASSERT_TRUE(window->gathering());
+    std::vector<int> expected;
+    for (const UnitDescription* unit : fire)
+        if (unit->id != 4010)
+            expected.push_back(unit->id);
+    std::vector<int> picked;
+    for (const UnitDescription* unit : window->gathering()->descriptionList())
+        picked.push_back(unit->id);
+    std::ranges::sort(expected);
+    std::ranges::sort(picked);
+    EXPECT_EQ(picked, expected) << "the saved titan and the other fire titans standing; not the fallen";
     GamePopupManager::closeAll();
 }
 

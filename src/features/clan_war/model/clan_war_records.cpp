@@ -211,8 +211,12 @@ int PlayerClanWarParticipantTries::getUserTries(const std::string& userId) const
     return found == _userTries.end() ? 0 : found->second;
 }
 
+/// A push of an attack that the war's state already counted, as when the state was read after the attacks
+/// that the server caught up on and their pushes came after it, finds the attacker without tries: a count
+/// below none would take the clan's tries below none as well.
 void PlayerClanWarParticipantTries::decrementUserTries(const std::string& userId) {
-    --_userTries[userId];
+    int& tries = _userTries[userId];
+    tries = std::max(0, tries - 1);
     recompute();
 }
 

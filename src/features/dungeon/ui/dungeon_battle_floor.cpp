@@ -171,8 +171,9 @@ std::string_view DungeonTeamGatherPopupMediator::teamElement() const {
     return isTitanGathering() ? identOf(_enemy.attackerType) : std::string_view();
 }
 
-/// The saved team of this kind, else the walking party, else the strongest units standing; the fallen and
-/// those that may not fight this enemy left out.
+/// The saved team of this kind, else the walking party, with its free places, as those of the fallen, taken
+/// by the strongest others standing; those that may not fight this enemy are left out. So a team saved while
+/// some lay fallen is fought in full once they stand again.
 UnitList DungeonTeamGatherPopupMediator::getDefaultTeam() const {
     const UnitList offered = getAllHeroes();
     const auto usable = [&](UnitList team) {
@@ -182,23 +183,18 @@ UnitList DungeonTeamGatherPopupMediator::getDefaultTeam() const {
         return team;
     };
     const PlayerDungeonData& dungeon = *player.dungeon;
-    if (UnitList saved =
-            usable(player.heroes->teamData->getByDungeonElement(teamElement()).value_or(UnitList()));
-        !saved.empty())
-        return saved;
-    if (UnitList party =
-            usable(isTitanGathering() ? dungeon.getActiveTitans(player) : dungeon.getActiveHeroes(player));
-        !party.empty())
-        return party;
-    // Once the saved team has fallen, the strongest that stand take its place, as they head the list.
+    UnitList team = usable(player.heroes->teamData->getByDungeonElement(teamElement()).value_or(UnitList()));
+    if (team.empty())
+        team = usable(isTitanGathering() ? dungeon.getActiveTitans(player) : dungeon.getActiveHeroes(player));
     UnitList standing = usable(offered);
     std::ranges::stable_sort(standing, std::greater{}, [&](const UnitDescription* unit) {
         const UnitEntry* entry = UnitUtils::getPlayerUnitEntry(player, *unit);
         return entry ? entry->getSortPower() : 0;
     });
-    if (standing.size() > static_cast<size_t>(MAX_TEAM_SIZE))
-        standing.resize(MAX_TEAM_SIZE);
-    return standing;
+    for (const UnitDescription* unit : standing)
+        if (team.size() < static_cast<size_t>(MAX_TEAM_SIZE) && !contains(team, unit))
+            team.push_back(unit);
+    return team;
 }
 
 /// The units that the gathering offers: those of the dungeon's lists.
