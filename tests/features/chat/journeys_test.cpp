@@ -425,6 +425,26 @@ TEST_F(ChatJourney, ALinkInARowDrawnAgainAndAgainOpensOnceForATap) {
     EXPECT_THAT(opened, testing::ElementsAre("https://a.example/third"));
 }
 
+// A text written as the chat opens, while the history still comes in above, is answered by a chatter in the
+// same frame as the server's copy of it comes: the list shows each message once, the answer at its foot.
+TEST_F(ChatJourney, AnAnswerThatFollowsTheOwnTextAtOnceShowsBelowIt) {
+    login(Profile::Veteran);
+    openTheServerChannel();
+    write("Can you read me");
+    rest();
+    const ChatLogCollection& shown = *topWindow<ChatPopup>()->chatLog();
+    ASSERT_GE(shown.length(), 2);
+    const ChatLogEntry& mine = shown.getItemAt(shown.length() - 2);
+    const ChatLogEntry& answer = shown.getItemAt(shown.length() - 1);
+    ASSERT_EQ(mine->text(), "Can you read me");
+    ASSERT_NE(answer->userId(), player().id());
+    EXPECT_EQ(find(concat("chat_row_", mine->id(), "#1")), nullptr) << "the own text is shown once";
+    const DisplayObject* row = find(concat("chat_row_", answer->id()));
+    ASSERT_NE(row, nullptr);
+    EXPECT_LE(row->getBounds(nullptr).bottom(),
+              find("chat_list_message/list_container")->getBounds(nullptr).bottom() + 1);
+}
+
 TEST_F(ChatJourney, AChatLeftOpenShowsTheNewestMessagesOnly) {
     login(Profile::Veteran);
     openFromTheClanTown();

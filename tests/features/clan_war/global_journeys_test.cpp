@@ -51,6 +51,7 @@
 #include "sandbox/clans.h"
 #include "sandbox/global_clan_war.h"
 #include "sandbox/server.h"
+#include "sandbox/units.h"
 #include "support/client/battle_fixture.h"
 #include "support/client/overlay_tutorial.h"
 #include "support/client/player_driver.h"
@@ -451,6 +452,35 @@ TEST_F(GlobalClanWarJourneys, TheWarsScreenLeftOpenOffersTheAttackAtTheWarsStart
     ASSERT_TRUE(brief.hasCurrentWar());
     EXPECT_EQ(text("attack_block/tf_tries"), "Your tries: 2   Clan: 10");
     EXPECT_EQ(text("attack_block/button_attack"), "Attack");
+}
+
+// A mate who gathers his defence teams while the champions window is open is shown with them at once.
+TEST_F(GlobalClanWarJourneys, TheChampionsWindowFollowsAMatesNewDefenceTeams) {
+    login(Profile::Veteran);
+    openTheStartScreen();
+    tap("button_defense_blue");
+    rest();
+    tap("button_champions");
+    rest();
+    const std::string before = text("tf_titans#1");
+    std::string mate;
+    for (const auto& member : player().clan->clan()->members())
+        if (member->nickname() == text("tf_name#1"))
+            mate = member->id();
+    ASSERT_FALSE(mate.empty());
+    onServer([&mate](sandbox::Call& call) {
+        Json team = Json::array();
+        for (const Json& titan : call.player["titans"].items())
+            if (team.size() < 5)
+                team.push(sandbox::unitSummary(call, titan, call.player));
+        call.push("globalClanWarSetDefenceTeam",
+                  Json::object({{"userId", mate},
+                                {"type", "globalClanDefence_titans"},
+                                {"team", Json::object({{"units", Json::array({team})}})}}));
+    });
+    rest();
+    EXPECT_NE(text("tf_titans#1"), before);
+    EXPECT_THAT(text("tf_titans#1"), testing::MatchesRegex("Titans: [1-9][0-9]* [0-9]{3}"));
 }
 
 TEST_F(GlobalClanWarJourneys, TheLeaderNamesHimselfAChampionAndPlacesHisHeroTeams) {

@@ -40,6 +40,7 @@
 #include "game/ui/widgets/tabs.h"
 #include "sandbox/clan_war.h"
 #include "sandbox/clans.h"
+#include "sandbox/units.h"
 #include "support/client/battle_fixture.h"
 #include "support/client/overlay_tutorial.h"
 #include "support/client/player_driver.h"
@@ -139,6 +140,35 @@ TEST_F(ClanWarJourneys, TheLeaderPlansTheDefenceFromTheClanScreen) {
     tap("map/building$2/button");
     EXPECT_EQ(text("row$2/tf_defender"), player().nickname());
     expectModelMatchesFreshLogin();
+}
+
+// A mate who gathers a defence team while the champions window is open is shown with it at once, as a
+// fresh look at the window would show him.
+TEST_F(ClanWarJourneys, TheChampionsWindowFollowsAMatesNewDefenceTeam) {
+    login(Profile::Veteran);
+    openThePlan();
+    leaveTheOverlayTutorial(*this);
+    tap("button_champions");
+    rest();
+    // The second row is a mate's, whose titans stand in the plan already.
+    const std::string before = text("tf_titans#1");
+    std::string mate;
+    for (const auto& member : player().clan->clan()->members())
+        if (member->nickname() == text("tf_name#1"))
+            mate = member->id();
+    ASSERT_FALSE(mate.empty());
+    onServer([&mate](sandbox::Call& call) {
+        Json units = Json::array();
+        for (const Json& titan : call.player["titans"].items())
+            if (units.size() < 5)
+                units.push(sandbox::unitSummary(call, titan, call.player));
+        call.push("clanWarSetDefenceTeam", Json::object({{"userId", mate},
+                                                         {"type", "clanDefence_titans"},
+                                                         {"team", Json::object({{"units", units}})}}));
+    });
+    rest();
+    EXPECT_NE(text("tf_titans#1"), before);
+    EXPECT_THAT(text("tf_titans#1"), testing::MatchesRegex("Titans: [1-9][0-9]* [0-9]{3}"));
 }
 
 // A leader who has released himself from the champions may still choose a champion for a slot, but not place

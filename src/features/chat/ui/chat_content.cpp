@@ -329,8 +329,10 @@ void ChatContentBase::update() {
         return;
     _popup->writeInChatLog(_chatType);
     removeListeners();
-    addListeners();
+    // The list hears of a new message before this content does, which scrolls to it: a scroll that laid
+    // the rows out before the list had made room for the message showed the row before it twice.
     chat_list_message->list->setDataProvider(_popup->chatLog());
+    addListeners();
     scrollToLast();
 }
 
@@ -389,9 +391,7 @@ void ChatContentBase::scrollToMaxPosition() {
 void ChatContentBase::scrollToLast() {
     if (!_popup || _popup->chatLog()->length() == 0)
         return;
-    GameScrolledList& list = *chat_list_message->list;
-    list.validate();
-    list.scrollToDisplayIndex(_popup->chatLog()->length() - 1);
+    chat_list_message->list->scrollToDisplayIndex(_popup->chatLog()->length() - 1);
 }
 
 void ChatContentBase::setInputEnabled(bool enabled) {

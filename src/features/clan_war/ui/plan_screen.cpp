@@ -293,6 +293,8 @@ void ClanWarDefenderSelectPopupMediator::action_select(const std::string& userId
 ClanWarAssignChampionsPopupMediator::ClanWarAssignChampionsPopupMediator(Player& player)
     : ClanPopupMediatorBase(player) {
     clanWarData().signal_warriorsUpdate.add(this, [this] { signal_update.dispatch(); });
+    // The rows show each member's defence teams, which a mate may gather while the list is open.
+    clanWarData().signal_defendersUpdate.add(this, [this] { signal_update.dispatch(); });
     // A role given or taken while the list is open gives or takes its toggles.
     clanWarData().property_playerPermission_defenseManagement().signal_update.add(
         this, [this] { signal_update.dispatch(); });
@@ -300,6 +302,7 @@ ClanWarAssignChampionsPopupMediator::ClanWarAssignChampionsPopupMediator(Player&
 
 void ClanWarAssignChampionsPopupMediator::dispose() {
     clanWarData().signal_warriorsUpdate.removeAll(this);
+    clanWarData().signal_defendersUpdate.removeAll(this);
     clanWarData().property_playerPermission_defenseManagement().signal_update.removeAll(this);
     ClanPopupMediatorBase::dispose();
 }

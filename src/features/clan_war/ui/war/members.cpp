@@ -175,6 +175,8 @@ ClanWarAssignChampionsPopupMediator::ClanWarAssignChampionsPopupMediator(const C
     const auto update = [this] { signal_update.dispatch(); };
     defence().update.add(this, update);
     defence().membersUpdate.add(this, update);
+    // A member's rows show his defence teams, which a mate may gather while the window is open.
+    defence().updateTeam.add(this, [this](const ClanWarTeam&) { signal_update.dispatch(); });
     GameModel::player().clan->clanWarData->property_playerPermission_defenseManagement().signal_update.add(
         this, update);
     if (ClanPrivateInfoValueObject* clan = ownClan()) {
@@ -186,6 +188,7 @@ ClanWarAssignChampionsPopupMediator::ClanWarAssignChampionsPopupMediator(const C
 void ClanWarAssignChampionsPopupMediator::dispose() {
     defence().update.removeAll(this);
     defence().membersUpdate.removeAll(this);
+    defence().updateTeam.removeAll(this);
     GameModel::player()
         .clan->clanWarData->property_playerPermission_defenseManagement()
         .signal_update.removeAll(this);
