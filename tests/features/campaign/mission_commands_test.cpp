@@ -13,6 +13,8 @@
 #include "features/clan/model/player_clan.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/heroes/model/unit_description.h"
+#include "features/playables/model/playables.h"
+#include "features/playables/ui/playable_windows.h"
 #include "features/teams/model/team_resolver.h"
 #include "features/tower/model/player_tower.h"
 #include "game/config/settings.h"
@@ -140,6 +142,29 @@ TEST_F(MissionCommands, TheVictorysRowStandsWholeInTheMiddleAtEveryCount) {
         EXPECT_NEAR(left.x, row.width() - right.right(), 1);
         GamePopupManager::closeAll();
         settle();
+    }
+}
+
+// A victory that brings a playable shows its icon in the corner over the heroes, clear of them and of the
+// band that the rewards stand on.
+TEST_F(MissionCommands, TheVictorysPlayableIconStandsClearOfTheHeroesAndTheRewards) {
+    login(Profile::Veteran);
+    GamePopupManager::closeAll();
+    auto result = make<MissionBattleResultValueObject>(make<MultiBattleResult>());
+    result->result->setVictory(3);
+    result->reward = RewardData(Json::parse(R"({"gold": 1460, "experience": 36})"));
+    auto victory = make<MissionRewardPopupMediator>(player(), result);
+    victory->setPlayable(core().playable->model().getPlayableByMissionId(5));
+    victory->open();
+    waitUntil([] { return isShown(PlayableWindows::ICON_TAG); });
+    settle();
+    // The row fills the band.
+    const Rect band = element("item_list").getBounds(&stage());
+    const Rect heroes = element("hero_list_container").getBounds(&stage());
+    for (const char* part : {PlayableWindows::ICON_TAG, "tf_playable"}) {
+        const Rect icon = element(part).getBounds(&stage());
+        EXPECT_FALSE(icon.intersects(band)) << part;
+        EXPECT_FALSE(icon.intersects(heroes)) << part;
     }
 }
 
