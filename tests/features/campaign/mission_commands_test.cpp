@@ -477,6 +477,8 @@ TEST_F(MissionCommands, TheMissionWindowShowsEveryKindOfEnemy) {
 
 // The team window before a mission speaks of the same enemies as the mission's window, and its power is
 // theirs: the last wave alone was once shown there as the enemy team.
+// The team window of a mission shows the enemies of its mission window, and starts the battle with
+// "To battle!", as the team windows of the tower, the dungeon and the arena do.
 TEST_F(MissionCommands, TheTeamWindowShowsTheEnemiesOfTheMissionWindow) {
     login(Profile::Veteran);
     using Shown = std::multiset<std::pair<int, int>>;
@@ -501,6 +503,7 @@ TEST_F(MissionCommands, TheTeamWindowShowsTheEnemiesOfTheMissionWindow) {
         for (const auto& [unit, unitPower] : listed)
             power += unitPower;
         EXPECT_EQ(text("tf_enemy_power"), NumberUtils::numberToString(power)) << id;
+        EXPECT_TRUE(showsText("To battle!")) << id;
         EXPECT_GT(listed.size(), mission(id).waves.back().enemyDisplayedList.size()) << id;
         GamePopupManager::closeAll();
     }
