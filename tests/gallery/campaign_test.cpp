@@ -137,15 +137,42 @@ GALLERY(campaign, victory) {
     victory->open();
 }
 
+/// The victory of the veteran's five, who gain 860 experience each, until its rewards have flown.
+class VictoryGallery : public Gallery {
+protected:
+    VictoryGallery() { showTimeMs = 3500; }
+
+    void openVictory(std::string_view reward) {
+        auto result = make<MissionBattleResultValueObject>(battleOfFive(true));
+        Json all = Json::parse(reward);
+        all.set("heroXp", Json::object({{"1", 860}, {"2", 860}, {"3", 860}, {"4", 860}, {"5", 860}}));
+        result->reward = RewardData(all);
+        make<MissionRewardPopupMediator>(player(), result)->open();
+    }
+};
+
+#define VICTORY_GALLERY(window) GALLERY_OF(VictoryGallery, campaign, window, BeforeShow)
+
 // A first win of a late mission brings six pieces of gear besides the gold, the experience and the hero's
 // stones.
-GALLERY(campaign, victory_first_win) {
-    showTimeMs = 3500;
-    auto result = make<MissionBattleResultValueObject>(battleOfFive(true));
-    result->reward = RewardData(Json::parse(R"({"gold": 4120, "experience": 60,
-        "gear": {"20": 1, "21": 1, "22": 1, "23": 2, "24": 1, "25": 1}, "fragmentHero": {"11": 5},
-        "heroXp": {"1": 860, "2": 860, "3": 860, "4": 860, "5": 860}})"));
-    make<MissionRewardPopupMediator>(player(), result)->open();
+VICTORY_GALLERY(victory_first_win) {
+    openVictory(R"({"gold": 4120, "experience": 60, "fragmentHero": {"11": 5},
+        "gear": {"20": 1, "21": 1, "22": 1, "23": 2, "24": 1, "25": 1}})");
+}
+
+// The row of rewards at four, eight and twelve items, the most that it holds whole.
+VICTORY_GALLERY(victory_four_rewards) {
+    openVictory(R"({"gold": 4120, "experience": 60, "gear": {"20": 1}, "fragmentHero": {"11": 5}})");
+}
+
+VICTORY_GALLERY(victory_eight_rewards) {
+    openVictory(R"({"gold": 4120, "experience": 60, "fragmentHero": {"11": 5},
+        "gear": {"20": 1, "21": 1, "22": 1, "23": 2, "24": 1}})");
+}
+
+VICTORY_GALLERY(victory_twelve_rewards) {
+    openVictory(R"({"gold": 4120, "experience": 60, "fragmentHero": {"11": 5}, "gear": {"20": 1, "21": 1,
+        "22": 1, "23": 2, "24": 1, "25": 1, "26": 1, "27": 1, "28": 1}})");
 }
 
 GALLERY(campaign, defeat) {

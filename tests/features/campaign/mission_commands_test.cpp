@@ -13,6 +13,8 @@
 #include "features/clan/model/player_clan.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/heroes/model/unit_description.h"
+#include "features/playables/model/playables.h"
+#include "features/playables/ui/playable_windows.h"
 #include "features/teams/model/team_resolver.h"
 #include "features/tower/model/player_tower.h"
 #include "game/config/settings.h"
@@ -104,29 +106,66 @@ TEST_F(MissionCommands, AHeroAtTheLevelCapGainsAndShowsNoExperience) {
     expectModelMatchesFreshLogin();
 }
 
-// A late mission's first win brings nine items: six pieces of gear, the hero's stones, the gold and the
-// team's experience. The victory shows them in one row, every tile whole.
-TEST_F(MissionCommands, AFirstWinsNineItemsStandWholeInTheVictorysRow) {
+// A late mission's first win brings up to nine items: six pieces of gear, the hero's stones, the gold and the
+// team's experience. At every count up to twelve the victory shows them in one row, every tile whole, with as
+// much room left of them as right.
+TEST_F(MissionCommands, TheVictorysRowStandsWholeInTheMiddleAtEveryCount) {
+    login(Profile::Veteran);
+    GamePopupManager::closeAll();
+    for (int count = 1; count <= 12; ++count) {
+        SCOPED_TRACE(concat(count, " items"));
+        // The gold, the team's experience and the hero's stones, then pieces of gear.
+        Json reward = Json::object({{"gold", 4120},
+                                    {"experience", count > 1 ? Json(60) : Json()},
+                                    {"fragmentHero", count > 2 ? Json::object({{"11", 5}}) : Json()}});
+        Json gear = Json::object();
+        for (int n = 0; n < count - 3; ++n)
+            gear.set(std::to_string(20 + n), 1);
+        if (!gear.empty())
+            reward.set("gear", gear);
+        auto result = make<MissionBattleResultValueObject>(make<MultiBattleResult>());
+        result->result->setVictory(3);
+        result->reward = RewardData(reward);
+        make<MissionRewardPopupMediator>(player(), result)->open();
+        waitUntil([] { return isShown("item_list"); });
+        settle();
+
+        DisplayObject& row = element("item_list");
+        std::vector<Rect> tiles;
+        for (DisplayObject* tile : shownObjects(row))
+            if (as<ItemRenderer>(tile))
+                tiles.push_back(tile->getBounds(&row));
+        ASSERT_EQ(tiles.size(), size_t(count));
+        const auto [left, right] = std::ranges::minmax(tiles, {}, &Rect::x);
+        EXPECT_GE(left.x, 0);
+        EXPECT_LE(right.right(), row.width());
+        EXPECT_NEAR(left.x, row.width() - right.right(), 1);
+        GamePopupManager::closeAll();
+        settle();
+    }
+}
+
+// A victory that brings a playable shows its icon in the corner over the heroes, clear of them and of the
+// band that the rewards stand on.
+TEST_F(MissionCommands, TheVictorysPlayableIconStandsClearOfTheHeroesAndTheRewards) {
     login(Profile::Veteran);
     GamePopupManager::closeAll();
     auto result = make<MissionBattleResultValueObject>(make<MultiBattleResult>());
     result->result->setVictory(3);
-    result->reward = RewardData(Json::parse(R"({"gold": 4120, "experience": 60, "fragmentHero": {"11": 5},
-        "gear": {"20": 1, "21": 1, "22": 1, "23": 2, "24": 1, "25": 1}})"));
-    make<MissionRewardPopupMediator>(player(), result)->open();
-    waitUntil([] { return isShown("item_list"); });
+    result->reward = RewardData(Json::parse(R"({"gold": 1460, "experience": 36})"));
+    auto victory = make<MissionRewardPopupMediator>(player(), result);
+    victory->setPlayable(core().playable->model().getPlayableByMissionId(5));
+    victory->open();
+    waitUntil([] { return isShown(PlayableWindows::ICON_TAG); });
     settle();
-
-    DisplayObject& row = element("item_list");
-    int tiles = 0;
-    for (DisplayObject* tile : shownObjects(row))
-        if (as<ItemRenderer>(tile)) {
-            ++tiles;
-            const Rect bounds = tile->getBounds(&row);
-            EXPECT_GE(bounds.x, 0) << "tile " << tiles;
-            EXPECT_LE(bounds.right(), row.width()) << "tile " << tiles;
-        }
-    EXPECT_EQ(tiles, 9);
+    // The row fills the band.
+    const Rect band = element("item_list").getBounds(&stage());
+    const Rect heroes = element("hero_list_container").getBounds(&stage());
+    for (const char* part : {PlayableWindows::ICON_TAG, "tf_playable"}) {
+        const Rect icon = element(part).getBounds(&stage());
+        EXPECT_FALSE(icon.intersects(band)) << part;
+        EXPECT_FALSE(icon.intersects(heroes)) << part;
+    }
 }
 
 // A newcomer who wins each mission of the first two worlds once stands at the level that opens the next world
@@ -438,6 +477,8 @@ TEST_F(MissionCommands, TheMissionWindowShowsEveryKindOfEnemy) {
 
 // The team window before a mission speaks of the same enemies as the mission's window, and its power is
 // theirs: the last wave alone was once shown there as the enemy team.
+// The team window of a mission shows the enemies of its mission window, and starts the battle with
+// "To battle!", as the team windows of the tower, the dungeon and the arena do.
 TEST_F(MissionCommands, TheTeamWindowShowsTheEnemiesOfTheMissionWindow) {
     login(Profile::Veteran);
     using Shown = std::multiset<std::pair<int, int>>;
@@ -462,6 +503,7 @@ TEST_F(MissionCommands, TheTeamWindowShowsTheEnemiesOfTheMissionWindow) {
         for (const auto& [unit, unitPower] : listed)
             power += unitPower;
         EXPECT_EQ(text("tf_enemy_power"), NumberUtils::numberToString(power)) << id;
+        EXPECT_TRUE(showsText("To battle!")) << id;
         EXPECT_GT(listed.size(), mission(id).waves.back().enemyDisplayedList.size()) << id;
         GamePopupManager::closeAll();
     }

@@ -700,6 +700,26 @@ TEST_F(QuestJourney, ACustomTabShowsItsOwnContentWithoutAMarkAndGoesWithTheWindo
     EXPECT_EQ(disposed, made);
 }
 
+// The Heroes' Fair has five chains: four tabs in the first row, and the fifth in the middle under them, as a
+// single short row of tabs stands.
+TEST_F(QuestJourney, AShortSecondRowOfTabsStandsInTheMiddle) {
+    login(Profile::Veteran);
+    view().navigator->navigateTo(SpecialQuestEventPopupMediator::WINDOW_NAME, {}, 2);
+    rest();
+    std::map<double, std::vector<Rect>> rows;
+    DisplayObject& list = element("chain_list_container");
+    for (DisplayObject* tab : shownObjects(list))
+        if (tab->name().starts_with("tab_"))
+            rows[tab->getBounds(&list).y].push_back(tab->getBounds(&list));
+    ASSERT_EQ(rows.size(), 2u);
+    const auto middle = [](const std::vector<Rect>& row) {
+        return (std::ranges::min(row, {}, &Rect::x).x + std::ranges::max(row, {}, &Rect::right).right()) / 2;
+    };
+    EXPECT_EQ(rows.begin()->second.size(), 4u);
+    EXPECT_EQ(rows.rbegin()->second.size(), 1u);
+    EXPECT_NEAR(middle(rows.rbegin()->second), middle(rows.begin()->second), 1);
+}
+
 TEST_F(QuestJourney, TheEventListPagesByWholeEntries) {
     // Each event twice over, so that the list holds more entries than it shows.
     server().registry().on("questGetEvents", [](sandbox::Call& call) {

@@ -100,9 +100,7 @@ enemiesToShow(const std::vector<Ref<MissionEnemyListValueObject>>& byPower, size
 MissionGatherPopupMediator::MissionGatherPopupMediator(Player& player, const MissionDescription& mission)
     : SingleTeamGatherWithEnemyPopupMediator(MechanicStorage::MISSION),
       _mission(mission),
-      _enemies(enemiesToShow(missionEnemyList(mission), MISSION_SHOWN_ENEMIES)) {
-    startButtonLabel = Translate::translate("UI_MISSION_START");
-}
+      _enemies(enemiesToShow(missionEnemyList(mission), MISSION_SHOWN_ENEMIES)) {}
 
 int MissionGatherPopupMediator::enemyTeamPower() const {
     int power = 0;

@@ -330,7 +330,7 @@ private:
                                                       mediator->heroExpReward().end());
         _heroes->setItems(heroes);
 
-        // Small tiles, so that the nine items of a late first win stand in one row, whole.
+        // Small tiles, so that a row of up to twelve items stands whole in the middle of the window.
         clip->item_list->setItemRenderer<MissionRewardPopupRewardRendererSmall>();
         const InventoryItemList items = mediator->itemRewardList();
         clip->item_list->setItems(items);

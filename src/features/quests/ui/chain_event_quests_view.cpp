@@ -265,11 +265,11 @@ private:
 
 } // namespace
 
-/// The tabs of an event, in rows of four.
+/// The tabs of an event, in rows of four; a short second row stands in the middle, as a single row does.
 class ChainQuestsList : public GameScrolledListBase {
 public:
     ChainQuestsList() {
-        setLayout(Layout::tiledRows(5));
+        setLayout(Layout::tiledRows(5).withShortLineCentred());
         setScrollPolicy(ScrollPolicy::Off, ScrollPolicy::Off);
         setItemRenderer<ChainQuestsListRenderer>();
     }
