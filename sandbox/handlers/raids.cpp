@@ -60,18 +60,15 @@ Json stageTimes(int64_t week, const Json& stages) {
     return Json::object({{"raid", Json::object({{"stage", split}})}});
 }
 
-/// Gives the clients this week's stage times, once a week.
+/// Gives the sandbox and the clients this week's stage times, once a week and again after a restart, which
+/// starts from the packed static data.
 void ensureWeek(Call& call) {
     Content& content = call.batch().server.content();
     const int64_t week = weekStart(call.now);
     const Json stages = content.lib()["raid"]["stage"];
     if (stages.empty() || stages.items().front()["startDate"].asInt64() == week)
         return;
-    const Json split = stageTimes(week, stages);
-    content.addSplit(split);
-    // A client that asks for the splits at the turn of the week hears of the new one at once.
-    if (call.name == "splitGetAll")
-        call.response = call.response.clone().push(split);
+    content.addSplit(stageTimes(week, stages));
 }
 
 Json bossOf(const Call& call, const Json& stage) {
@@ -405,10 +402,11 @@ void raidMemberLeaves(Call& call, Json clan, const std::string& userId) {
 }
 
 void registerRaids(Registry& registry) {
-    // A new player's first login already sees the week's stages; after a restart of the sandbox, or a change
-    // of week, the next call brings them for the login after it.
+    // A new player's first login already sees the week's stages. After a restart of the sandbox, or a change
+    // of week, they come before the next call, which may be a start on the stage that a window shows, and a
+    // "splitGetAll" among the calls brings them to its client.
     registry.profile([](Call& call, Profile) { ensureWeek(call); });
-    registry.afterCall(ensureWeek);
+    registry.beforeCall(ensureWeek);
     registry.afterCall(keepUp);
     registry.on("clanRaidGetAll", clanRaidGetAll);
     registry.on("clanGetRaidStat", clanGetRaidStat);

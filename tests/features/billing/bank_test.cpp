@@ -684,6 +684,27 @@ TEST_F(Bank, AConfirmationThatReachesTheServerTwiceIsGrantedOnceOnBothSides) {
     expectModelMatchesFreshLogin();
 }
 
+// The server grants the purchase and its answer comes cut off: the error screen, whose Reload logs in again
+// with the gems and the time of this payment, which the offers that wait on it count from.
+TEST_F(Bank, AReloadAfterACompletionWhoseAnswerWasLostKnowsWhenThePlayerLastPaid) {
+    openTheNewcomersBank();
+    EXPECT_EQ(network().calls("billingGetLast").size(), 1u) << "the start asks once";
+    const int gems = player().starmoney();
+    tap("billings_item$1");
+    network().inject("billingCompleteMobileTransaction", Fault::Corrupt);
+    buyInTestStore();
+    waitUntil([] { return ErrorController::instance().screen() != nullptr; });
+    EXPECT_THAT(takeErrors(), testing::Contains(testing::HasSubstr("response parse error")));
+    const int64_t paid = serverPlayer()["billing"]["lastPaymentTime"].asInt64();
+    ASSERT_GT(paid, 0);
+
+    tap(ErrorController::instance().screen()->findByName("button_ok"));
+    waitForGame();
+    EXPECT_EQ(player().starmoney(), gems + 100);
+    EXPECT_EQ(core().billing->model()->lastPaymentTime(), paid);
+    EXPECT_EQ(network().calls("billingGetLast").size(), 2u);
+}
+
 TEST_F(Bank, TheVeteranSeesTheBonusBrowsesVipAndMeetsTheRunningSubscription) {
     login(Profile::Veteran);
     // The VIP plate of the town's player panel leads to the bank as well.

@@ -359,6 +359,27 @@ TEST_F(Raids, AFailedStartLetsTheNextStartGoOut) {
     waitUntil(isBattleShown);
 }
 
+// The sandbox starts again while the window stands open, from the packed static data, whose stages are of
+// another week. A start as its first call was refused for want of an open stage, on the error screen.
+TEST_F(Raids, AStartThatIsTheFirstCallAfterTheSandboxRestartedFightsTheStageShown) {
+    Json packed = Json::object();
+    for (const Json& desc : server().content().lib()["raid"]["stage"].items())
+        packed.set(desc["id"].asString(),
+                   Json::object({{"startDate", desc["startDate"]}, {"endDate", desc["endDate"]}}));
+    login(Profile::Veteran);
+    Scheduler::instance().skip(60000);
+    openRaid();
+    ASSERT_NE(packed[stage().id->toString()]["startDate"].asInt64(), stage().desc.startTime);
+    const int tries = stage().tries();
+    tap("btn_attack");
+    tapText("Gorran");
+    server().content().addSplit(Json::object({{"raid", Json::object({{"stage", packed}})}}));
+    tap("button_start");
+    EXPECT_THAT(takeErrors(), testing::IsEmpty());
+    EXPECT_TRUE(isBattleShown());
+    EXPECT_EQ(stage().tries(), tries - 1);
+}
+
 // The picker offers only the boss's recommended heroes, and the server fights the boss with no others.
 TEST_F(Raids, TheServerFightsTheBossWithItsRecommendedHeroesOnly) {
     login(Profile::Veteran);

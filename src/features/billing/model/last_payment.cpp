@@ -18,6 +18,11 @@ void LastPayment::setLastUpdateData(int64_t time) {
     lastPaymentTimeUpdate.dispatch();
 }
 
+void LastPayment::forget() {
+    _time = 0;
+    _ready = Expectant();
+}
+
 std::string LastPaymentDeltaEventRequirement::parameters() const {
     return concat(value, "_", comparison);
 }

@@ -18,6 +18,8 @@ public:
     IExpectant lastPaymentTimeReady() const { return _ready; }
     /// 0 settles the time without changing it.
     void setLastUpdateData(int64_t time);
+    /// Back to a time not yet known, for the user of the next login.
+    void forget();
 
 private:
     int64_t _time = 0;

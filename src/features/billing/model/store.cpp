@@ -7,6 +7,7 @@
 #include "features/billing/model/bank_entries.h"
 #include "features/billing/model/billing_library.h"
 #include "features/billing/model/billings_manager.h"
+#include "features/billing/model/last_payment.h"
 #include "features/billing/model/player_billing_data.h"
 #include "features/billing/model/subscription.h"
 #include "features/mail/model/mail_commands.h"
@@ -418,6 +419,18 @@ Ref<BillingBuyCommandBase> BillingsService::billingBuy(Ref<BillingPopupValueObje
 }
 
 void BillingsService::init() {
+    core().account->model().userChangeStart.add(this, &BillingsService::onUserChange);
+    requestLastPayment();
+}
+
+// A reload logs in again in the same client, perhaps after a purchase whose answer it lost, and a switch
+// brings another user: each login asks again, and until its answer the time is unknown, as at the start.
+void BillingsService::onUserChange() {
+    LastPayment::instance().forget();
+    core().account->model().loginComplete().isReady(this, &BillingsService::requestLastPayment);
+}
+
+void BillingsService::requestLastPayment() {
     sendCommand<CommandBillingGetLast>()->onClientExecute(this, [this](CommandBillingGetLast& command) {
         _model->setLastUpdateData(command.lastUpdateDate());
     });

@@ -191,10 +191,12 @@ public:
                           const Delegate<>& onComplete) {
         _store->completeProducts(list, onComplete);
     }
-    /// Asks the server when the player last paid.
+    /// Asks the server when the player last paid, at this login and at each one after it.
     void init();
 
 private:
+    void onUserChange();
+    void requestLastPayment();
     void requestCurrencyData();
     void onCurrencyKnown();
 
