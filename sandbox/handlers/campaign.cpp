@@ -42,7 +42,9 @@ void restoreEliteTries(Call& call) {
 
 Json missionOf(const Call& call, int id) {
     const Json mission = call.lib()["mission"][id];
-    require(mission["id"].asInt() == id, "NotFound", concat("there is no mission ", id));
+    // An absent mission's id reads as 0.
+    require(mission.hasValue() && mission["id"].asInt() == id, "NotFound",
+            concat("there is no mission ", id));
     return mission;
 }
 

@@ -132,6 +132,10 @@ TEST_F(ForgedCalls, AreRefusedWithNothingTaken) {
              return Json::object({{"id", mission["id"]}, {"heroes", heroesAndATitan(call)}});
          },
          "InvalidArgument"},
+        // No mission has the id 0: its battle, of no waves and at no price, was issued all the same.
+        {"a mission that the campaign does not have", "missionStart",
+         [](sandbox::Call& call) { return Json::object({{"id", 0}, {"heroes", someHeroes(call)}}); },
+         "NotFound"},
         {"a trial fought with a titan", "trialStart",
          [](sandbox::Call& call) {
              const Json trial = call.lib()["trial"]["battle"].items().front();
