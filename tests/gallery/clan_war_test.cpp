@@ -154,9 +154,12 @@ ARRANGED_GALLERY(clan_war, champions) {
     tap("button_champions");
 }
 
-GALLERY(clan_war, choose_defender) {
-    ClanWarPlanSlotValueObject* slot = player().clan->clanWarData->getSlots(fortification(3)).back();
-    make<ClanWarDefenderSelectPopupMediator>(*slot)->open();
+// Over the plan, from a free slot of a fortification's plan, as the leader chooses who defends it.
+ARRANGED_GALLERY(clan_war, choose_defender) {
+    arrange(seeTheTutorials);
+    openPopup<clan_war::ClanWarPlanScreen>({}, clan_war::ClanWarType::LOCAL);
+    tap("map/building$2/button");
+    tap("row$2/button_choose");
 }
 
 ARRANGED_GALLERY(clan_war, war_map) {
