@@ -7,6 +7,7 @@
 #include "features/arena/ui/arena_refills.h"
 #include "features/arena/ui/arena_rules.h"
 #include "features/arena/ui/arena_team_gather.h"
+#include "features/arena/ui/arena_victory.h"
 #include "features/arena/ui/grand_battle.h"
 #include "features/arena/ui/grand_popup_mediator.h"
 #include "features/battles/model/multi_battle_result.h"
@@ -24,6 +25,7 @@
 #include "game/ui/view_services.h"
 #include "sandbox/call.h"
 #include "sandbox/economy.h"
+#include "support/client/battle_fixture.h"
 #include "support/client/gallery.h"
 
 #include <limits>
@@ -117,6 +119,21 @@ GALLERY(arena, victory) {
         result->result->attackers.push_back(UnitEntryValueObject::create(unit));
     result->result->setVictory(3);
     view().navigator->navigateTo("arenaVictoryPopup", {}, result);
+}
+
+// Won against the first rival, as a player wins it: the row of heroes stands as the gathering showed
+// them.
+GALLERY(arena, victory_played) {
+    showTimeMs = 1500;
+    complete(sendCommand<CommandArenaBuyBattles>());
+    openArena();
+    rest();
+    tap("player_1/button_attack");
+    rest();
+    if (isShown("button_start"))
+        tap("button_start");
+    fightToTheEnd(*this);
+    waitUntil([] { return topWindowName() == ArenaVictoryPopup::WINDOW_NAME; });
 }
 
 // A battle that leaves the daily reward as it was: the window is shorter by that block.
