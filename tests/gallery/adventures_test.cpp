@@ -3,6 +3,7 @@
 #include "features/adventures/model/adventures_manager.h"
 #include "features/adventures/ui/adventure_keys.h"
 #include "features/battles/model/battle_thread.h"
+#include "features/battles/ui/hud/battle_gui_mediator.h"
 #include "features/chests/model/town_chest.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
@@ -134,6 +135,49 @@ ARRANGED_GALLERY(adventures, boss_battle) {
         tap(hero);
     tap("button_start");
     waitUntil(isBattleShown);
+}
+
+namespace {
+
+/// On the day of the bosses.
+void bossDay(sandbox::Call& call) {
+    call.player.objectAt("adventure").set("cycleStart", call.now - 24 * 3600 - 60);
+}
+
+/// Fights Elder Gnarl on Auto with the heroes named, until that result window of his battle opens.
+void fightTheBoss(Gallery& gallery, std::initializer_list<const char*> heroes, std::string window) {
+    BattleGuiMediator::enableTestSpeedUp().setValue(true);
+    view().navigator->navigateTo(AdventureWindowKeys::BOSS, {},
+                                 Ref<AdventureAction>(harvest().getAction("boss_501")));
+    gallery.tap("button_fight");
+    for (const char* hero : heroes)
+        gallery.tap(hero);
+    gallery.tap("button_start");
+    gallery.waitUntil(isBattleShown);
+    gallery.rest();
+    gallery.tap("button_auto");
+    gallery.waitUntil([&] { return PlayerDriver::topWindowName() == window; }, 900000);
+}
+
+} // namespace
+
+// Lost by one hero as weak as a newcomer's: the window that the other modes' defeats open.
+ARRANGED_GALLERY(adventures, boss_defeat) {
+    showTimeMs = 1500;
+    arrange([](sandbox::Call& call) {
+        bossDay(call);
+        for (const std::string& hero : call.player["heroes"].keys())
+            call.player["heroes"][hero].set("level", 1).set("star", 1).set("color", 1);
+    });
+    fightTheBoss(*this, {"unit_1"}, "mission_defeat");
+}
+
+// Won by the three heroes of the fight above, whose reward window then opens.
+ARRANGED_GALLERY(adventures, boss_victory) {
+    // Until the reward has flown to its panel.
+    showTimeMs = 4000;
+    arrange(bossDay);
+    fightTheBoss(*this, {"unit_1", "unit_2", "unit_3"}, "adventure_reward");
 }
 
 } // namespace velmora::test

@@ -7,13 +7,16 @@
 #include "features/arena/ui/arena_refills.h"
 #include "features/arena/ui/arena_rules.h"
 #include "features/arena/ui/arena_team_gather.h"
+#include "features/arena/ui/arena_victory.h"
 #include "features/arena/ui/grand_battle.h"
 #include "features/arena/ui/grand_popup_mediator.h"
 #include "features/battles/model/multi_battle_result.h"
+#include "features/campaign/ui/defeat.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/teams/model/team_resolver.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
+#include "game/data/mechanic_storage.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
 #include "game/ui/game_view.h"
@@ -22,6 +25,7 @@
 #include "game/ui/view_services.h"
 #include "sandbox/call.h"
 #include "sandbox/economy.h"
+#include "support/client/battle_fixture.h"
 #include "support/client/gallery.h"
 
 #include <limits>
@@ -43,16 +47,22 @@ Ref<PlayerArenaEnemy> rival(TestClient& client) {
     return veteran().arena->getEnemies()->front();
 }
 
-/// A grand attack of the veteran's against a rival, as the log tells it, from its battle `index` on. The
-/// log's battles were really fought and went either way; `won` marks them as the client's replays of a won
-/// attack do, for the windows that follow only a won battle.
-Ref<GrandBattleResultValueObject> grandAttack(TestClient& client, size_t entry, int index, bool won = false) {
+/// The grand arena's log of the veteran's attacks and defences.
+std::vector<Ref<GrandBattleResult>> grandLog(TestClient& client) {
     std::vector<Ref<GrandBattleResult>> entries;
     const auto logs = make<CommandGrandGetLogs>();
     logs->signal_resultLogs.add(nullptr,
                                 [&](const std::vector<Ref<GrandBattleResult>>& got) { entries = got; });
     executeRPCCommand(logs);
     client.complete(logs);
+    return entries;
+}
+
+/// A grand attack of the veteran's against a rival, as the log tells it, from its battle `index` on. The
+/// log's battles were really fought and went either way; `won` marks them as the client's replays of a won
+/// attack do, for the windows that follow only a won battle.
+Ref<GrandBattleResultValueObject> grandAttack(TestClient& client, size_t entry, int index, bool won = false) {
+    const std::vector<Ref<GrandBattleResult>> entries = grandLog(client);
     if (won)
         for (const Ref<ArenaBattleResultValueObject>& battle : entries.at(entry)->battles())
             battle->win = true;
@@ -109,6 +119,21 @@ GALLERY(arena, victory) {
         result->result->attackers.push_back(UnitEntryValueObject::create(unit));
     result->result->setVictory(3);
     view().navigator->navigateTo("arenaVictoryPopup", {}, result);
+}
+
+// Won against the first rival, as a player wins it: the row of heroes stands as the gathering showed
+// them.
+GALLERY(arena, victory_played) {
+    showTimeMs = 1500;
+    complete(sendCommand<CommandArenaBuyBattles>());
+    openArena();
+    rest();
+    tap("player_1/button_attack");
+    rest();
+    if (isShown("button_start"))
+        tap("button_start");
+    fightToTheEnd(*this);
+    waitUntil([] { return topWindowName() == ArenaVictoryPopup::WINDOW_NAME; });
 }
 
 // A battle that leaves the daily reward as it was: the window is shorter by that block.
@@ -264,6 +289,19 @@ GALLERY(arena, grand_final_short_teams) {
 
 GALLERY(arena, grand_final) {
     openGrandBattleFinal(grandAttack(*this, 4, 2, true));
+}
+
+// An attack whose last battle was lost, as its sequence opens the defeat: the cards name the veteran's heroes
+// of that battle, and the bar offers the arena's community page.
+GALLERY(arena, grand_defeat) {
+    for (const Ref<GrandBattleResult>& attack : grandLog(*this))
+        if (!attack->isDefensiveBattle()) {
+            const Ref<ArenaBattleResultValueObject> last = attack->battles().back();
+            last->win = false;
+            make<MissionDefeatPopupMediator>(veteran(), last, MechanicStorage::GRAND)->open();
+            return;
+        }
+    ADD_FAILURE() << "the log has no attack of the veteran's";
 }
 
 GALLERY(arena, log_entry) {

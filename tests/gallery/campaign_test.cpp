@@ -1,4 +1,6 @@
 #include "features/battles/model/battle_results.h"
+#include "features/battles/model/battle_thread.h"
+#include "features/battles/ui/hud/battle_gui_mediator.h"
 #include "features/boss/model/boss_commands.h"
 #include "features/campaign/model/mission_commands.h"
 #include "features/campaign/ui/defeat.h"
@@ -135,6 +137,20 @@ GALLERY(campaign, victory) {
     // With the icon of the playable that the victory brought.
     victory->setPlayable(core().playable->model().getPlayableByMissionId(5));
     victory->open();
+}
+
+// Won on Auto by the team that the mission's gathering offers, as a player wins it: the row of heroes stands
+// as the gathering showed them.
+GALLERY(campaign, victory_played) {
+    showTimeMs = 3500;
+    BattleGuiMediator::enableTestSpeedUp().setValue(true);
+    openMission(9);
+    tap("button_start");
+    tap("button_start");
+    waitUntil(isBattleShown);
+    rest();
+    tap("button_auto");
+    waitUntil([] { return topWindowName() == "MissionRewardPopup"; }, 900000);
 }
 
 /// The victory of the veteran's five, who gain 860 experience each, until its rewards have flown.

@@ -154,9 +154,12 @@ ARRANGED_GALLERY(clan_war, champions) {
     tap("button_champions");
 }
 
-GALLERY(clan_war, choose_defender) {
-    ClanWarPlanSlotValueObject* slot = player().clan->clanWarData->getSlots(fortification(3)).back();
-    make<ClanWarDefenderSelectPopupMediator>(*slot)->open();
+// Over the plan, from a free slot of a fortification's plan, as the leader chooses who defends it.
+ARRANGED_GALLERY(clan_war, choose_defender) {
+    arrange(seeTheTutorials);
+    openPopup<clan_war::ClanWarPlanScreen>({}, clan_war::ClanWarType::LOCAL);
+    tap("map/building$2/button");
+    tap("row$2/button_choose");
 }
 
 ARRANGED_GALLERY(clan_war, war_map) {
@@ -434,12 +437,12 @@ GALLERY(clan_war, global_defence) {
 
 namespace velmora::test {
 
-/// An attack on a two-team slot whose first battle the attacker lost, against a champion of another server.
+/// An attack on a two-team slot after its first battle, against a champion of another server.
 namespace {
 
-clan_war::ClanWarCurrentBattle& lostFirstBattle(TestClient& client) {
-    const Json fought = foughtRecord(client, "globalClanWar", "global_clan_pvp", unitsAt(30, {1, 2, 3, 4, 5}),
-                                     unitsAt(40, {6, 7, 8, 9, 10}));
+clan_war::ClanWarCurrentBattle& fightFirstBattle(TestClient& client, bool won) {
+    const Json fought = foughtRecord(client, "globalClanWar", "global_clan_pvp",
+                                     unitsAt(won ? 60 : 30, {1, 2, 3, 4, 5}), unitsAt(40, {6, 7, 8, 9, 10}));
     clan_war::ClanWarCurrentBattle& battle =
         core().clanWar->getModel(clan_war::ClanWarType::GLOBAL).briefInfo->currentBattle();
     battle.setDefender(make<UserInfo>(Json::parse(R"({"id": "960001", "name": "Isolde", "level": 64,
@@ -449,14 +452,31 @@ clan_war::ClanWarCurrentBattle& lostFirstBattle(TestClient& client) {
     return battle;
 }
 
+clan_war::ClanWarCurrentBattle& lostFirstBattle(TestClient& client) {
+    return fightFirstBattle(client, false);
+}
+
+/// The second battle still to fight, for a few minutes more.
+void awaitTheSecond(clan_war::ClanWarCurrentBattle& battle) {
+    battle.setBattleConfig(battle.prevBattles().front()->rawBattle().clone());
+    battle.setEndTime(static_cast<double>(serverNow()) + 240);
+}
+
 } // namespace
 
 ARRANGED_GALLERY(clan_war, global_battle_result) {
     arrange(sandbox::globalClanWarJoin);
-    // The second battle still to fight.
     clan_war::ClanWarCurrentBattle& battle = lostFirstBattle(*this);
-    battle.setBattleConfig(battle.prevBattles().front()->rawBattle().clone());
-    battle.setEndTime(static_cast<double>(serverNow()) + 240);
+    awaitTheSecond(battle);
+    battle.setPoints(clan_war::ClanWarSlotId::valueOf(1), 0, 0, 40, 90);
+    openPopup<clan_war::ClanWarBattleResultPopup>({}, clan_war::ClanWarType::GLOBAL);
+}
+
+// The first battle won: the row says so, and the attacker's team stands as the battle left it.
+ARRANGED_GALLERY(clan_war, global_battle_result_won) {
+    arrange(sandbox::globalClanWarJoin);
+    clan_war::ClanWarCurrentBattle& battle = fightFirstBattle(*this, true);
+    awaitTheSecond(battle);
     battle.setPoints(clan_war::ClanWarSlotId::valueOf(1), 0, 0, 40, 90);
     openPopup<clan_war::ClanWarBattleResultPopup>({}, clan_war::ClanWarType::GLOBAL);
 }

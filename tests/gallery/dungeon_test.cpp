@@ -5,6 +5,7 @@
 #include "features/dungeon/ui/dungeon_screen.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
+#include "support/client/battle_fixture.h"
 #include "support/client/gallery.h"
 
 namespace velmora::test {
@@ -100,6 +101,39 @@ GALLERY(dungeon, victory) {
     tap("button_auto");
     // The window stands over the blurred battle.
     waitUntil([] { return isShown("button_ok"); }, 900000);
+}
+
+/// Fights the first enemy team of the floor on Auto until the defeat window opens over the battle.
+void loseTheFloor(Gallery& gallery) {
+    BattleGuiMediator::enableTestSpeedUp().setValue(true);
+    openScreen(gallery);
+    gallery.tap("battle_display_container/button");
+    gallery.tap("enemy$0/button_fight");
+    gallery.tap("button_start");
+    gallery.waitUntil(isBattleShown);
+    gallery.rest();
+    gallery.tap("button_auto");
+    gallery.waitUntil([] { return PlayerDriver::topWindowName() == "mission_defeat"; }, 900000);
+}
+
+// Lost to five heroes far above the party: the cards name the heroes who fought.
+GALLERY(dungeon, defeat) {
+    showTimeMs = 1500;
+    arrange([](sandbox::Call& call) {
+        call.player["dungeon"].set("enemies", Json::array({unitsAt(130, {4, 5, 6, 7, 8}, 6, 15)}));
+    });
+    loseTheFloor(*this);
+}
+
+// Lost on a titans' floor: the card shows one of the titans who fought, and names him.
+GALLERY(dungeon, defeat_titans) {
+    showTimeMs = 1500;
+    arrange([](sandbox::Call& call) {
+        enterFloor(call, 12);
+        const Json titans = unitsAt(130, {4010, 4011, 4012, 4013, 4020});
+        call.player["dungeon"].set("enemies", Json::array({titans, titans.clone()}));
+    });
+    loseTheFloor(*this);
 }
 
 ARRANGED_GALLERY(dungeon, save_reward) {

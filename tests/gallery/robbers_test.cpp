@@ -1,5 +1,11 @@
 #include "features/battles/model/battle_thread.h"
 #include "features/battles/ui/hud/battle_gui_mediator.h"
+#include "features/campaign/ui/defeat.h"
+#include "features/heroes/model/player_hero_data.h"
+#include "features/heroes/model/unit_value_object.h"
+#include "features/robbers/model/robbers.h"
+#include "features/teams/model/team_resolver.h"
+#include "game/player/player.h"
 #include "sandbox/call.h"
 #include "support/client/gallery.h"
 
@@ -31,6 +37,15 @@ GALLERY(robbers, reward) {
     rest();
     tap("button_auto");
     waitUntil([] { return topWindowName() == "robberReward"; }, 900000);
+}
+
+// As a lost fight opens it, with the band's mechanic: the cards name heroes who fought.
+GALLERY(robbers, defeat) {
+    auto result = make<MultiBattleResult>();
+    for (const Ref<PlayerHeroEntry>& hero : player().heroes->teamGathering->strongest(5))
+        result->attackers.push_back(UnitUtils::createEntryValueObject(*hero));
+    result->setDefeat(true);
+    MissionDefeatPopupMediator::show(result, RobbersLib::mechanic());
 }
 
 } // namespace velmora::test

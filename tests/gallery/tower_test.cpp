@@ -9,6 +9,7 @@
 #include "game/player/player.h"
 #include "sandbox/economy.h"
 #include "sandbox/tower.h"
+#include "support/client/battle_fixture.h"
 #include "support/client/gallery.h"
 
 namespace velmora::test {
@@ -106,6 +107,25 @@ GALLERY(tower, reward) {
     rest();
     tap("button_auto");
     waitUntil([] { return topWindowName() == TowerWindowKeys::VICTORY; }, 900000);
+}
+
+// Lost on Auto to an enemy far above the team: the cards name heroes who fought.
+ARRANGED_GALLERY(tower, defeat) {
+    showTimeMs = 1500;
+    BattleGuiMediator::enableTestSpeedUp().setValue(true);
+    arrange([](sandbox::Call& call) {
+        sandbox::enterTowerFloor(call, 1);
+        for (const char* difficulty : {"1", "2"})
+            call.player["tower"]["floor"]["userData"][difficulty].set("heroes",
+                                                                      unitsAt(130, {4, 5, 6, 7, 8}, 6, 15));
+    });
+    openCurrentFloor(*this);
+    tap("enemy$0/button_fight");
+    tap("button_start");
+    waitUntil(isBattleShown);
+    rest();
+    tap("button_auto");
+    waitUntil([] { return topWindowName() == "mission_defeat"; }, 900000);
 }
 
 // One buff bought, and four skulls left: enough for the next, too few for the last.

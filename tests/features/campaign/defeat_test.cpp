@@ -7,12 +7,14 @@
 #include "features/heroes/model/unit_value_object.h"
 #include "features/heroes/ui/window/hero_popup_mediator.h"
 #include "features/teams/model/team_resolver.h"
+#include "features/titans/model/player_titan_data.h"
 #include "game/assets/rsx_asset_storage.h"
 #include "game/assets/typed_assets.h"
 #include "game/data/enum_storage.h"
 #include "game/data/mechanic_storage.h"
 #include "game/player/player.h"
 #include "game/ui/game_view.h"
+#include "game/ui/tiles/hero_portrait.h"
 #include "sandbox/units.h"
 #include "support/client/player_driver.h"
 
@@ -32,6 +34,29 @@ protected:
         rest();
     }
 };
+
+// The titans' card shows the face of the titan that it names, and opens his window. Its picture was once the
+// face of one titan over the name of another.
+TEST_F(MissionDefeat, TheTitansCardShowsTheTitanItNamesAndOpensHisWindow) {
+    login(Profile::Veteran);
+    auto result = make<MultiBattleResult>();
+    for (const Ref<PlayerTitanEntry>& titan : player().titans->getList())
+        if (result->attackers.size() < 5)
+            result->attackers.push_back(UnitUtils::createEntryValueObject(*titan));
+    result->setDefeat(true);
+    make<MissionDefeatPopupMediator>(player(), make<MissionBattleResultValueObject>(result))->open();
+    rest();
+    const std::string named = text("tf_titan");
+    ASSERT_NE(named, "");
+    const auto& portrait = dynamic_cast<const HeroPortraitBase&>(element("portrait"));
+    ASSERT_TRUE(portrait.data() && portrait.data()->unit());
+    EXPECT_EQ(portrait.data()->unit()->name(), named);
+    EXPECT_TRUE(portrait.visible());
+
+    tap("upgrade_titan");
+    EXPECT_NE(topWindowName(), "mission_defeat");
+    EXPECT_TRUE(showsText(named));
+}
 
 // Without gold no hero can train a skill, so the card names the attacker whose window it opens instead.
 TEST_F(MissionDefeat, ACardWithNoHeroReadyOpensTheHeroItNamesAndKeepsIt) {

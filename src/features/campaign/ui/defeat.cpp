@@ -30,6 +30,7 @@
 #include "game/ui/game_view.h"
 #include "game/ui/popups/popup.h"
 #include "game/ui/popups/popup_background.h"
+#include "game/ui/tiles/hero_portrait.h"
 
 #include <algorithm>
 #include <map>
@@ -212,7 +213,8 @@ public:
     Child<ClipButtonLabeled> button_select{this, "button_select"};
     Child<ClipSprite> notification{this, "notification"};
     Child<GuiClipScale9Image> selection{this, "selection"};
-    /// The titan whose window a tap opens.
+    /// The titan whose window a tap opens: his face on the card's picture, and his name.
+    Child<HeroPortraitBase> portrait{this, "portrait"};
     Child<ClipLabel> tf_titan{this, "tf_titan"};
 
     void setSelected(bool selected) {
@@ -448,6 +450,7 @@ private:
     void create() override {
         clip->tf_subheader->setText(translate("UI_DEFEAT_TITANUP_INFO"));
         _block = asset()->create<UpgradeButton>("defeat_upgrade_titan");
+        _block->graphics()->setName("upgrade_titan");
         if (Ref<DisplayObject> image = picture("titan"))
             _block->image_container->container()->addChild(image);
         _block->button->setLabel(translate("UI_DEFEAT_WND_WATCH"));
@@ -472,6 +475,9 @@ private:
         if (!_titan && !mediator->titanAttackers().empty())
             _titan = pickAtRandom(mediator->titanAttackers());
         _block->tf_titan->setText(_titan ? _titan->name() : std::string());
+        _block->portrait->setVisible(_titan);
+        if (PlayerTitanEntry* titan = _titan ? player.titans->getById(_titan->id) : nullptr)
+            _block->portrait->setData(UnitUtils::createEntryValueObject(*titan));
     }
 
     Ref<UpgradeButton> _block;
