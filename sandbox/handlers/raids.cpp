@@ -409,7 +409,7 @@ void registerRaids(Registry& registry) {
     // of week, the next call brings them for the login after it.
     registry.profile([](Call& call, Profile) { ensureWeek(call); });
     registry.afterCall(ensureWeek);
-    registry.afterCall(keepUp);
+    registry.afterCall(keepUp, Pace::Clock);
     registry.on("clanRaidGetAll", clanRaidGetAll);
     registry.on("clanGetRaidStat", clanGetRaidStat);
     registry.on("clanRaidStartBattle", clanRaidStartBattle);

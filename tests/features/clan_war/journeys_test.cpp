@@ -520,6 +520,31 @@ TEST_F(ClanWarJourneys, TheWarStartsAndThePlayerTakesTheEnemysEmptyFortification
     expectModelMatchesFreshLogin();
 }
 
+// The sandbox's clock moves the rival on for a player in the game, and for no one who has left it: his next
+// call finds the attacks due, as it did before.
+TEST_F(ClanWarJourneys, TheRivalAttacksWithTheSandboxsClockOnlyWhileThePlayerIsInTheGame) {
+    login(Profile::Veteran);
+    startTheWar();
+    const std::string id = player().id();
+    const auto rivalAttacks = [&] {
+        int attacks = 0;
+        server().act(
+            id, [&](sandbox::Call& call) { attacks = sandbox::clanWarOf(call)["rivalAttacks"].asInt(); });
+        return attacks;
+    };
+    const int atStart = rivalAttacks();
+    // Jumps of the clock alone, which draw no frame, so the client calls nothing.
+    Scheduler::instance().skip(3600 * 1000);
+    server().beat();
+    const int inTheGame = rivalAttacks();
+    EXPECT_GT(inTheGame, atStart);
+
+    quit();
+    Scheduler::instance().skip(3600 * 1000);
+    server().beat();
+    EXPECT_EQ(rivalAttacks(), inTheGame);
+}
+
 // Two taps on the take in one frame, as when the game stutters, take the empty slots once: the second would
 // find them gone and tell the player that a clanmate had just taken them.
 TEST_F(ClanWarJourneys, ATakeOfTheEmptySlotsTappedTwiceInOneFrameIsSentOnce) {
