@@ -520,6 +520,32 @@ TEST_F(ClanWarJourneys, TheWarStartsAndThePlayerTakesTheEnemysEmptyFortification
     expectModelMatchesFreshLogin();
 }
 
+// A start screen left open through the war, the player calling nothing, shows the rival's and the companions'
+// attacks as they come, as a reopen shows them.
+TEST_F(ClanWarJourneys, TheStartScreenLeftOpenFollowsTheWarsAttacksAsAReopenShowsThem) {
+    login(Profile::Veteran);
+    openTheWar();
+    leaveTheOverlayTutorial(*this);
+    waitLong(*this, 3600 * 1000);
+    settle();
+    ASSERT_TRUE(war().hasActiveWar());
+    const auto shown = [] {
+        return concat(text("attack_block/defender_info/tf_points"), " : ",
+                      text("attack_block/attacker_info/tf_points"), " / ", text("attack_block/tf_tries"));
+    };
+    const std::string atStart = shown();
+
+    idleAsTheWorldGoesOn(*this, 150 * 60 * 1000);
+    settle();
+    const std::string leftOpen = shown();
+    EXPECT_NE(leftOpen, atStart);
+    tap("button_close");
+    tap("btn_clan_war");
+    rest();
+    EXPECT_EQ(shown(), leftOpen);
+    expectModelMatchesFreshLogin();
+}
+
 // The sandbox's clock moves the rival on for a player in the game, and for no one who has left it: his next
 // call finds the attacks due, as it did before.
 TEST_F(ClanWarJourneys, TheRivalAttacksWithTheSandboxsClockOnlyWhileThePlayerIsInTheGame) {
