@@ -546,6 +546,22 @@ TEST_F(ClanWarJourneys, TheStartScreenLeftOpenFollowsTheWarsAttacksAsAReopenShow
     expectModelMatchesFreshLogin();
 }
 
+// The war's start opens the plan that its lock closed, and a start screen left open says so at once, rather
+// than keep the lock's text under the plan's button.
+TEST_F(ClanWarJourneys, TheWarsStartOpensTheLockedPlanOnTheStartScreenLeftOpen) {
+    login(Profile::Veteran);
+    skipToServerTime(static_cast<double>(war().time_nextWar() - 600));
+    restart();
+    openTheWar();
+    leaveTheOverlayTutorial(*this);
+    ASSERT_TRUE(isShown("layout_defense_lock"));
+    waitLong(*this, 11 * 60 * 1000);
+    settle();
+    ASSERT_TRUE(war().hasActiveWar());
+    EXPECT_FALSE(isShown("layout_defense_lock"));
+    EXPECT_TRUE(isShown("button_defense_blue"));
+}
+
 // The sandbox's clock moves the rival on for a player in the game, and for no one who has left it: his next
 // call finds the attacks due, as it did before.
 TEST_F(ClanWarJourneys, TheRivalAttacksWithTheSandboxsClockOnlyWhileThePlayerIsInTheGame) {

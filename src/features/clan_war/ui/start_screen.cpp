@@ -483,7 +483,8 @@ void ClanWarStartScreen::applyWarState() {
         followTries();
     }
     showPeaceHint();
-    applyPlanButtons();
+    // The war's start lifts the plan's lock, so the lock's text and the gathering go with the buttons.
+    applyDefenceState();
 }
 
 // The rival is drawn at the war's hour only for a clan with enough teams in its fortifications; until then
