@@ -5,6 +5,7 @@
 
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/signal_set.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/websocket.hpp>
@@ -142,6 +143,17 @@ public:
     const Service service;
     asio::io_context io;
     asio::ip::tcp::acceptor acceptor;
+    asio::steady_timer beatTimer{io};
+
+    void beatAfter(std::chrono::milliseconds period, std::function<void()> beat) {
+        beatTimer.expires_after(period);
+        beatTimer.async_wait([this, period, beat = std::move(beat)](beast::error_code error) mutable {
+            if (error)
+                return;
+            beat();
+            beatAfter(period, std::move(beat));
+        });
+    }
 
 private:
     void accept() {
@@ -175,6 +187,10 @@ void Listener::run() {
 
 void Listener::poll() {
     _impl->io.poll();
+}
+
+void Listener::beatEvery(std::chrono::milliseconds period, std::function<void()> beat) {
+    _impl->beatAfter(period, std::move(beat));
 }
 
 } // namespace velmora::sandbox

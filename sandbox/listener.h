@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -22,6 +23,9 @@ public:
     void run();
     /// Does what can be done without waiting.
     void poll();
+    /// From now on, `beat` runs once a period while the listener serves, on the machine's steady clock: a
+    /// clock moved on jumps to the next beat at once.
+    void beatEvery(std::chrono::milliseconds period, std::function<void()> beat);
 
 private:
     using Answer = std::function<Response(const Request&)>;

@@ -19,6 +19,10 @@ namespace {
 using namespace velmora;
 using namespace velmora::sandbox;
 
+/// How often the sandbox's characters move on between the players' calls: well within the shortest of their
+/// spans, the clan war's attacks twenty minutes apart, so that an open window follows them as they come.
+constexpr std::chrono::seconds BEAT_PERIOD{10};
+
 /// Written under another name first, since a launcher waits for the file to appear.
 void writeClientConfig(const std::string& path, const std::string& origin, bool withStore) {
     Json config = Json::object({{"rpcURL", origin + Server::RPC_PATH},
@@ -96,6 +100,7 @@ int main(int argc, char** argv) {
     try {
         Server server(options);
         Listener listener(server, settings.port);
+        listener.beatEvery(BEAT_PERIOD, [&server] { server.beat(); });
         if (!settings.clientConfig.empty())
             writeClientConfig(settings.clientConfig, server.origin(), settings.store == "test");
         std::fprintf(stderr, "velmora-sandbox: listening on %s\n", server.origin().c_str());

@@ -7,6 +7,8 @@
 
 #include <openssl/rand.h>
 
+#include <set>
+
 namespace velmora::sandbox {
 
 namespace {
@@ -57,6 +59,13 @@ bool PushHub::connected(const std::string& accountId) const {
         if (account == accountId)
             return true;
     return false;
+}
+
+std::vector<std::string> PushHub::connectedAccounts() const {
+    std::set<std::string> accounts;
+    for (const auto& [connection, account] : _accounts)
+        accounts.insert(account);
+    return {accounts.begin(), accounts.end()};
 }
 
 void PushHub::send(const std::vector<PushMessage>& messages) {

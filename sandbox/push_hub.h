@@ -31,6 +31,8 @@ public:
     void disconnect(PushConnection& connection) { _accounts.erase(&connection); }
     /// Whether the account has a socket open now: its player is in the game.
     bool connected(const std::string& accountId) const;
+    /// The accounts that have a socket open now, each once.
+    std::vector<std::string> connectedAccounts() const;
 
     /// Sends the messages now, and to each later connection of their accounts until each is confirmed.
     void send(const std::vector<PushMessage>& messages);

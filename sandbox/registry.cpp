@@ -21,8 +21,8 @@ void Registry::dispatch(Call& call) const {
     require(!asUser || !call.player.has(MOVED_TO), "Migrated", "the user has moved to another server");
     if (asUser) {
         startNewDayIfDue(call);
-        for (const Hook& hook : _beforeCallHooks)
-            hook(call);
+        for (const PacedHook& paced : _beforeCallHooks)
+            paced.hook(call);
     }
     try {
         call.response = entry->handler(call);
@@ -30,8 +30,17 @@ void Registry::dispatch(Call& call) const {
         call.response = softError(refusal.name, refusal.what());
     }
     if (asUser)
-        for (const Hook& hook : _afterCallHooks)
-            hook(call);
+        for (const PacedHook& paced : _afterCallHooks)
+            paced.hook(call);
+}
+
+void Registry::beat(Call& call) const {
+    if (call.player.has(MOVED_TO) || call.now >= call.player["dayEnd"].asInt64())
+        return;
+    for (const auto* hooks : {&_beforeCallHooks, &_afterCallHooks})
+        for (const PacedHook& paced : *hooks)
+            if (paced.pace == Pace::Clock)
+                paced.hook(call);
 }
 
 void Registry::buildProfile(Call& call, Profile profile) const {

@@ -182,6 +182,18 @@ void Server::act(const std::string& userId, const Registry::Hook& action) {
     commit(batch);
 }
 
+void Server::beat() {
+    for (const std::string& accountId : _pushes.connectedAccounts()) {
+        const std::string userId = Transaction(_database).document("account", accountId)["userId"].asString();
+        // One user's fault leaves the others' world going.
+        try {
+            act(userId, [this](Call& call) { _registry.beat(call); });
+        } catch (const std::exception& error) {
+            logger.error("beat", userId, error.what());
+        }
+    }
+}
+
 void Server::commit(Batch& batch) {
     dropUnheldReplays(batch.documents);
     batch.documents.commit();

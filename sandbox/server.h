@@ -69,6 +69,10 @@ public:
     Response handle(const Request& request);
     /// Does something on a user's behalf as if in a call of theirs, and saves it.
     void act(const std::string& userId, const Registry::Hook& action);
+    /// Moves the world on to now for every user in the game (`Registry::beat`), and tells each what concerns
+    /// him: the sandbox's characters play as time goes on, not only when a player calls. The running sandbox
+    /// beats at a steady pace (`Listener::beatEvery`); a test beats when it likes.
+    void beat();
 
     /// The scheme, host and port under which clients reach this server.
     const std::string& origin() const { return _origin; }

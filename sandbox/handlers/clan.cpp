@@ -1204,7 +1204,7 @@ Json clanTitled(Call& call, std::string_view title) {
 void registerClan(Registry& registry) {
     registry.profile(arrangeClans);
     registry.onNewDay(startNewDay);
-    registry.beforeCall(playOwnCompanionsDay);
+    registry.beforeCall(playOwnCompanionsDay, Pace::Clock);
     registry.afterCall(countRuneUpgrade);
     registry.on("clanGetInfo", clanGetInfo);
     registry.on("clanGetActivityStat", clanGetActivityStat);

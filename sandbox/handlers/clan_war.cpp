@@ -1529,11 +1529,13 @@ void clanWarRivalAttacks(Call& call) {
 void registerClanWar(Registry& registry) {
     registry.profile(arrangeClanWar);
     registry.onOpen(moveDaysOutOfClans);
-    registry.afterCall(holdEveryClansWars);
-    registry.afterCall([](Call& call) {
-        if (!call.name.starts_with("clanWar"))
-            advance(call);
-    });
+    registry.afterCall(holdEveryClansWars, Pace::Clock);
+    registry.afterCall(
+        [](Call& call) {
+            if (!call.name.starts_with("clanWar"))
+                advance(call);
+        },
+        Pace::Clock);
     registry.on("clanWarGetWarlordInfo", getWarlordInfo);
     registry.on("clanWarGetBriefInfo", [](Call& call) { return advance(call), briefInfo(call); });
     registry.on("clanWarGetDefence", getDefence);

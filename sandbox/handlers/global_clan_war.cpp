@@ -1431,9 +1431,9 @@ void dropHolderCountsFromAttacks(Call& call) {
 void registerGlobalClanWar(Registry& registry) {
     registry.profile(arrangeGlobalWar);
     registry.onOpen(dropHolderCountsFromAttacks);
-    registry.afterCall(holdEveryClansWars);
+    registry.afterCall(holdEveryClansWars, Pace::Clock);
     registry.afterCall(announceWinner);
-    registry.afterCall(playDueAttacksAfterCall);
+    registry.afterCall(playDueAttacksAfterCall, Pace::Clock);
     registry.on("globalClanWarGetBriefInfo", briefInfo);
     registry.on("globalClanWarGetDefence", getDefence);
     registry.on("globalClanWarGetInfo", getInfo);

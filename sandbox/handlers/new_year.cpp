@@ -455,7 +455,7 @@ void registerNewYear(Registry& registry) {
     registry.on("newYearGiftSend", newYearGiftSend);
     registry.on("newYearGiftOpen", newYearGiftOpen);
     registry.on("newYearGiftGet", newYearGiftGet);
-    registry.afterCall(answerAsCompanions);
+    registry.afterCall(answerAsCompanions, Pace::Clock);
     registry.onNewDay(dailyGifts);
     registry.onNewDay(companionFireworks);
     registry.profile(veteranTree);

@@ -407,7 +407,7 @@ void registerRaids(Registry& registry) {
     // "splitGetAll" among the calls brings them to its client.
     registry.profile([](Call& call, Profile) { ensureWeek(call); });
     registry.beforeCall(ensureWeek);
-    registry.afterCall(keepUp);
+    registry.afterCall(keepUp, Pace::Clock);
     registry.on("clanRaidGetAll", clanRaidGetAll);
     registry.on("clanGetRaidStat", clanGetRaidStat);
     registry.on("clanRaidStartBattle", clanRaidStartBattle);

@@ -550,6 +550,73 @@ TEST_F(ClanWarJourneys, TheWarStartsAndThePlayerTakesTheEnemysEmptyFortification
     expectModelMatchesFreshLogin();
 }
 
+// A start screen left open through the war, the player calling nothing, shows the rival's and the companions'
+// attacks as they come, as a reopen shows them.
+TEST_F(ClanWarJourneys, TheStartScreenLeftOpenFollowsTheWarsAttacksAsAReopenShowsThem) {
+    login(Profile::Veteran);
+    openTheWar();
+    leaveTheOverlayTutorial(*this);
+    waitLong(*this, 3600 * 1000);
+    settle();
+    ASSERT_TRUE(war().hasActiveWar());
+    const auto shown = [] {
+        return concat(text("attack_block/defender_info/tf_points"), " : ",
+                      text("attack_block/attacker_info/tf_points"), " / ", text("attack_block/tf_tries"));
+    };
+    const std::string atStart = shown();
+
+    idleAsTheWorldGoesOn(*this, 150 * 60 * 1000);
+    settle();
+    const std::string leftOpen = shown();
+    EXPECT_NE(leftOpen, atStart);
+    tap("button_close");
+    tap("btn_clan_war");
+    rest();
+    EXPECT_EQ(shown(), leftOpen);
+    expectModelMatchesFreshLogin();
+}
+
+// The war's start opens the plan that its lock closed, and a start screen left open says so at once, rather
+// than keep the lock's text under the plan's button.
+TEST_F(ClanWarJourneys, TheWarsStartOpensTheLockedPlanOnTheStartScreenLeftOpen) {
+    login(Profile::Veteran);
+    skipToServerTime(static_cast<double>(war().time_nextWar() - 600));
+    restart();
+    openTheWar();
+    leaveTheOverlayTutorial(*this);
+    ASSERT_TRUE(isShown("layout_defense_lock"));
+    waitLong(*this, 11 * 60 * 1000);
+    settle();
+    ASSERT_TRUE(war().hasActiveWar());
+    EXPECT_FALSE(isShown("layout_defense_lock"));
+    EXPECT_TRUE(isShown("button_defense_blue"));
+}
+
+// The sandbox's clock moves the rival on for a player in the game, and for no one who has left it: his next
+// call finds the attacks due, as it did before.
+TEST_F(ClanWarJourneys, TheRivalAttacksWithTheSandboxsClockOnlyWhileThePlayerIsInTheGame) {
+    login(Profile::Veteran);
+    startTheWar();
+    const std::string id = player().id();
+    const auto rivalAttacks = [&] {
+        int attacks = 0;
+        server().act(
+            id, [&](sandbox::Call& call) { attacks = sandbox::clanWarOf(call)["rivalAttacks"].asInt(); });
+        return attacks;
+    };
+    const int atStart = rivalAttacks();
+    // Jumps of the clock alone, which draw no frame, so the client calls nothing.
+    Scheduler::instance().skip(3600 * 1000);
+    server().beat();
+    const int inTheGame = rivalAttacks();
+    EXPECT_GT(inTheGame, atStart);
+
+    quit();
+    Scheduler::instance().skip(3600 * 1000);
+    server().beat();
+    EXPECT_EQ(rivalAttacks(), inTheGame);
+}
+
 // Two taps on the take in one frame, as when the game stutters, take the empty slots once: the second would
 // find them gone and tell the player that a clanmate had just taken them.
 TEST_F(ClanWarJourneys, ATakeOfTheEmptySlotsTappedTwiceInOneFrameIsSentOnce) {

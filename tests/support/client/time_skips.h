@@ -23,6 +23,18 @@ inline void waitLong(TestClient& client, int64_t milliseconds) {
     client.wait(std::min(milliseconds, FRAMES_MS));
 }
 
+/// Lets so long pass with the player idle and the sandbox's clock beating, a minute at a time, as the running
+/// sandbox beats between his calls: its characters play on, and the client takes what the beats push.
+inline void idleAsTheWorldGoesOn(TestClient& client, int64_t milliseconds) {
+    constexpr int64_t BEAT_MS = 60'000;
+    constexpr int64_t FRAMES_MS = 100;
+    for (int64_t passed = 0; passed < milliseconds; passed += BEAT_MS) {
+        Scheduler::instance().skip(BEAT_MS - FRAMES_MS);
+        client.server().beat();
+        client.wait(FRAMES_MS);
+    }
+}
+
 /// The clock comes to the start of the server's next game day, and the client takes the day's reset. A client
 /// that has slept past its day's end takes that reset first, whose answer names the next day.
 inline void turnTheDay(TestClient& client) {

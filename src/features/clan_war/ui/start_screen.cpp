@@ -437,11 +437,13 @@ void ClanWarStartScreen::showAttackLabel(int tries) {
 }
 
 /// The tries come with the first status answer that brings a war, which may follow the building.
+// The clan's tries are followed too: the companions' attacks spend them while the player's own stay.
 void ClanWarStartScreen::followTries() {
-    if (const IntProperty* tries = _mediator->tries_me()) {
-        tries->signal_update.removeAll(this);
-        tries->signal_update.add(this, [this](int) { showTries(); });
-    }
+    for (const IntProperty* tries : {_mediator->tries_me(), _mediator->tries_clan()})
+        if (tries) {
+            tries->signal_update.removeAll(this);
+            tries->signal_update.add(this, [this](int) { showTries(); });
+        }
     showTries();
 }
 
@@ -481,7 +483,8 @@ void ClanWarStartScreen::applyWarState() {
         followTries();
     }
     showPeaceHint();
-    applyPlanButtons();
+    // The war's start lifts the plan's lock, so the lock's text and the gathering go with the buttons.
+    applyDefenceState();
 }
 
 // The rival is drawn at the war's hour only for a clan with enough teams in its fortifications; until then
