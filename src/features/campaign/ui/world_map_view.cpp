@@ -354,7 +354,8 @@ TutorialNode WorldMapView::tutorialNode() const {
 }
 
 void WorldMapView::load() {
-    // The portal's hum goes on for as long as the campaign is open.
+    // The portal's sound plays as the campaign opens; the pointer leaving the portal under the map does not
+    // fade it.
     hoverSounds().portal.shopOpen();
     view().memory->dispatchOutOfMemory(this);
     RsxGameAsset* asset = mapAsset();
