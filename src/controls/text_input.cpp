@@ -18,9 +18,6 @@ namespace {
 
 constexpr double CARET_WIDTH = 2;
 constexpr double BLINK_PERIOD = 1;
-/// A second press this soon after the first, and this near it, is a double click.
-constexpr double DOUBLE_CLICK_SECONDS = 0.5;
-constexpr double DOUBLE_CLICK_DISTANCE = 4;
 /// The selection is the text's own colour, faint enough for the text to read over it.
 constexpr double SELECTION_ALPHA = 0.3;
 
@@ -123,6 +120,7 @@ void TextInput::takeFocus() {
     stage()->signal_touch.add(this, &TextInput::onStageTouch);
     stage()->signal_keyDown.add(this, &TextInput::onKeyDown);
     stage()->signal_textInput.add(this, &TextInput::onTyped);
+    stage()->signal_doubleClick.add(this, &TextInput::onDoubleClick);
     signal_enterFrame.add(this, &TextInput::blink);
     moveCaret(_caretIndex, true);
     invalidate(Invalid::State);
@@ -139,10 +137,9 @@ void TextInput::releaseFocus(bool giveBack) {
         stage()->signal_touch.remove(this, &TextInput::onStageTouch);
         stage()->signal_keyDown.remove(this, &TextInput::onKeyDown);
         stage()->signal_textInput.remove(this, &TextInput::onTyped);
+        stage()->signal_doubleClick.remove(this, &TextInput::onDoubleClick);
     }
     signal_enterFrame.remove(this, &TextInput::blink);
-    // A press beside the field came between: the next on it starts again.
-    _lastPressTime = -std::numeric_limits<double>::infinity();
     _caret->setVisible(false);
     invalidate(Invalid::State);
     signal_focusOut.dispatch();
@@ -274,7 +271,8 @@ void TextInput::blink(double seconds) {
 
 void TextInput::onTouch(TouchEvent& event) {
     if (const Touch* press = event.getTouch(this, TouchPhase::Began)) {
-        onPress(*press);
+        _beforePress = {_anchorIndex, _caretIndex};
+        moveCaret(caretIndexAt(press->location(_editor)));
     } else if (const Touch* drag = event.getTouch(this, TouchPhase::Moved); drag && _beforePress) {
         moveCaret(caretIndexAt(drag->location(_editor)), true);
     } else if (event.getTouch(this, TouchPhase::Cancelled) && _beforePress) {
@@ -288,20 +286,14 @@ void TextInput::onTouch(TouchEvent& event) {
     }
 }
 
-/// Puts the caret where the field was pressed; a double click selects the word there.
-void TextInput::onPress(const Touch& touch) {
-    const Point offset = touch.position - _lastPress;
-    const bool isDouble = touch.timestamp - _lastPressTime < DOUBLE_CLICK_SECONDS &&
-                          std::hypot(offset.x, offset.y) <= DOUBLE_CLICK_DISTANCE;
-    // A third click starts again rather than counting as a second double click.
-    _lastPressTime = isDouble ? -std::numeric_limits<double>::infinity() : touch.timestamp;
-    _lastPress = touch.position;
-    _beforePress = {_anchorIndex, _caretIndex};
-    const Point at = touch.location(_editor);
-    if (!isDouble) {
-        moveCaret(caretIndexAt(at));
+/// The first click gave the field the keyboard; the second selects the word under it.
+void TextInput::onDoubleClick(Point point) {
+    const DisplayObject* hit = stage()->hitTest(point);
+    while (hit && hit != this)
+        hit = hit->parent();
+    if (!hit)
         return;
-    }
+    const Point at = _editor->globalToLocal(point);
     // The word of the character under the point, whichever of its sides is nearer.
     int character = _editor->caretIndexAt(at);
     const std::vector<Rect> before = _editor->rangeBounds(character - 1, character);

@@ -3,7 +3,6 @@
 #include "controls/label.h"
 
 #include <algorithm>
-#include <limits>
 #include <optional>
 #include <utility>
 
@@ -102,7 +101,7 @@ private:
     void placeCaret();
     void blink(double seconds);
     void onTouch(TouchEvent& event);
-    void onPress(const Touch& touch);
+    void onDoubleClick(Point point);
     void onStageTouch(TouchEvent& event);
     void onKeyDown(KeyEvent& event);
     void onTyped(const std::string& typed);
@@ -138,9 +137,6 @@ private:
     int _caretIndex = 0;
     /// Where the selection began; the caret's own place when nothing is selected.
     int _anchorIndex = 0;
-    /// Where and when the mouse last went down on the field, to tell a double click.
-    Point _lastPress;
-    double _lastPressTime = -std::numeric_limits<double>::infinity();
     /// The selection before the press that is being dragged, to go back to if the press is cancelled.
     std::optional<std::pair<int, int>> _beforePress;
     int _maxChars = 0;

@@ -322,11 +322,8 @@ TEST_F(ControlTest, AnInputStepsOverWholeSymbols) {
         laidOut->setText(text);
         const double last = laidOut->caretPosition(length).x;
         const double end = laidOut->caretPosition(length + 1).x;
-        // Each a click of its own, not the second of a double click.
-        wait(1);
         tap({(last + end) / 2 + 1, 10});
         EXPECT_EQ(input->caretIndex(), 1 + length) << symbol;
-        wait(1);
         tap({(last + end) / 2 - 1, 10});
         EXPECT_EQ(input->caretIndex(), length > 1 ? 1 + length : 1) << symbol;
 
@@ -447,24 +444,24 @@ TEST_F(ControlTest, ADragOrADoubleClickSelects) {
     EXPECT_TRUE(input->hasFocus());
     EXPECT_EQ(input->selectedText(), "llo wide world");
 
-    // A double click on either side of a letter selects its word; a third click puts the caret back.
-    wait(1);
-    const Point inW = {(at(6).x + at(7).x) / 2 - 1, 20};
-    tap(inW);
-    tap(inW + Point{1, 0});
-    EXPECT_EQ(input->selectedText(), "wide");
-    tap(inW);
+    // A double click on either side of a letter selects its word; a click after puts the caret back.
+    const double middleOfW = (at(6).x + at(7).x) / 2;
+    for (const double x : {middleOfW - 1, middleOfW + 1}) {
+        doubleClick({x, 20});
+        EXPECT_EQ(input->selectedText(), "wide") << x;
+    }
+    tap({middleOfW - 1, 20});
     EXPECT_EQ(input->selection(), (std::pair{6, 6}));
-    wait(1);
-    tap(at(16) + Point{20, 0});
-    tap(at(16) + Point{20, 0});
+    doubleClick(at(16) + Point{20, 0});
     EXPECT_EQ(input->selectedText(), "world") << "past the end, the last word";
 
-    // Without the keyboard nothing selected is drawn; back with it, the selection is.
+    // Beside the field the double click leaves it, and the selection is kept but no longer drawn.
     const auto* selection = static_cast<Sprite*>(static_cast<Sprite*>(input->getChildAt(0))->getChildAt(0));
     frames();
     EXPECT_EQ(selection->numChildren(), 1);
-    input->leaveFocus();
+    doubleClick({400, 20});
+    EXPECT_FALSE(input->hasFocus());
+    EXPECT_EQ(input->selectedText(), "world");
     frames();
     EXPECT_EQ(selection->numChildren(), 0);
 }
