@@ -18,6 +18,8 @@ namespace {
 
 constexpr double CARET_WIDTH = 2;
 constexpr double BLINK_PERIOD = 1;
+/// The selection is the text's own colour, faint enough for the text to read over it.
+constexpr double SELECTION_ALPHA = 0.3;
 
 struct Focus {
     WeakRef<TextInput> input;
@@ -59,6 +61,7 @@ TextInput* TextInput::focused() {
 void TextInput::construct() {
     Control::construct();
     _field = add<Sprite>();
+    _selection = _field->add<Sprite>();
     _editor = _field->add<SystemText>();
     _caret = _field->add<Quad>(CARET_WIDTH, 1);
     _caret->setVisible(false);
@@ -117,8 +120,9 @@ void TextInput::takeFocus() {
     stage()->signal_touch.add(this, &TextInput::onStageTouch);
     stage()->signal_keyDown.add(this, &TextInput::onKeyDown);
     stage()->signal_textInput.add(this, &TextInput::onTyped);
+    stage()->signal_doubleClick.add(this, &TextInput::onDoubleClick);
     signal_enterFrame.add(this, &TextInput::blink);
-    moveCaret(_caretIndex);
+    moveCaret(_caretIndex, true);
     invalidate(Invalid::State);
     signal_focusIn.dispatch();
 }
@@ -133,6 +137,7 @@ void TextInput::releaseFocus(bool giveBack) {
         stage()->signal_touch.remove(this, &TextInput::onStageTouch);
         stage()->signal_keyDown.remove(this, &TextInput::onKeyDown);
         stage()->signal_textInput.remove(this, &TextInput::onTyped);
+        stage()->signal_doubleClick.remove(this, &TextInput::onDoubleClick);
     }
     signal_enterFrame.remove(this, &TextInput::blink);
     _caret->setVisible(false);
@@ -241,25 +246,74 @@ void TextInput::placeCaret() {
     _caret->setPosition(_editor->position() + caret);
     _caret->setHeight(lineHeight);
     _caret->setColor(_format.color);
+    placeSelection();
+}
+
+/// Drawn only while the field has the keyboard, as the caret is; the caret hides while there is one.
+void TextInput::placeSelection() {
+    _selection->removeChildren(true);
+    _selection->setPosition(_editor->position());
+    const auto [first, last] = selection();
+    if (!hasFocus() || first == last)
+        return;
+    _caret->setVisible(false);
+    for (const Rect& box : _editor->rangeBounds(first, last)) {
+        Quad* quad = _selection->add<Quad>(box.width, box.height, _format.color);
+        quad->setPosition(box.x, box.y);
+        quad->setAlpha(SELECTION_ALPHA);
+    }
 }
 
 void TextInput::blink(double seconds) {
     _blinkTime = std::fmod(_blinkTime + seconds, BLINK_PERIOD);
-    _caret->setVisible(_blinkTime < BLINK_PERIOD / 2);
+    _caret->setVisible(_blinkTime < BLINK_PERIOD / 2 && _anchorIndex == _caretIndex);
 }
 
 void TextInput::onTouch(TouchEvent& event) {
-    if (const Touch* touch = event.getTouch(this, TouchPhase::Ended); touch && isTouchOver(*touch, *this)) {
-        // A click inside a symbol drawn in several glyphs puts the caret on its nearer side.
-        const Point at = touch->location(_editor);
-        const int index = _editor->caretIndexAt(at);
-        moveCaret(index);
-        const int after = symbolAway(_caretIndex, 1);
-        const auto distance = [&](int caret) { return std::abs(_editor->caretPosition(caret).x - at.x); };
-        if (index != _caretIndex && distance(after) < distance(_caretIndex))
-            moveCaret(after);
-        setFocus();
+    if (const Touch* press = event.getTouch(this, TouchPhase::Began)) {
+        _beforePress = {_anchorIndex, _caretIndex};
+        moveCaret(caretIndexAt(press->location(_editor)));
+    } else if (const Touch* drag = event.getTouch(this, TouchPhase::Moved); drag && _beforePress) {
+        moveCaret(caretIndexAt(drag->location(_editor)), true);
+    } else if (event.getTouch(this, TouchPhase::Cancelled) && _beforePress) {
+        select(_beforePress->first, _beforePress->second);
+        _beforePress.reset();
+    } else if (const Touch* touch = event.getTouch(this, TouchPhase::Ended); touch && _beforePress) {
+        _beforePress.reset();
+        // A drag that selected takes the keyboard wherever it ends.
+        if (isTouchOver(*touch, *this) || _anchorIndex != _caretIndex)
+            setFocus();
     }
+}
+
+/// The first click gave the field the keyboard; the second selects the word under it.
+void TextInput::onDoubleClick(Point point) {
+    const DisplayObject* hit = stage()->hitTest(point);
+    while (hit && hit != this)
+        hit = hit->parent();
+    if (!hit)
+        return;
+    const Point at = _editor->globalToLocal(point);
+    // The word of the character under the point, whichever of its sides is nearer.
+    int character = _editor->caretIndexAt(at);
+    const std::vector<Rect> before = _editor->rangeBounds(character - 1, character);
+    if (!before.empty() && at.x >= before.front().x && at.x < before.front().right())
+        --character;
+    const std::vector<int> words = wordBounds(decodeUtf8(_text));
+    const auto end = std::ranges::upper_bound(words, character);
+    if (end == words.end())
+        select(words.size() > 1 ? words[words.size() - 2] : 0, words.back());
+    else
+        select(*std::prev(end), *end);
+}
+
+/// A point inside a symbol drawn in several glyphs falls to its nearer side.
+int TextInput::caretIndexAt(Point point) const {
+    const int index = _editor->caretIndexAt(point);
+    const int start = symbolAt(index);
+    const int after = symbolAway(start, 1);
+    const auto distance = [&](int caret) { return std::abs(_editor->caretPosition(caret).x - point.x); };
+    return index != start && distance(after) < distance(start) ? after : start;
 }
 
 void TextInput::onStageTouch(TouchEvent& event) {
@@ -283,12 +337,19 @@ void TextInput::onKeyDown(KeyEvent& event) {
         return _editor->caretIndexAt({end ? std::numeric_limits<double>::max() : 0.0, middle});
     };
     validate();
-    if (event.key == Key::Left || event.key == Key::Right)
-        moveCaret(symbolAway(_caretIndex, event.key == Key::Left ? -1 : 1));
+    const auto [first, last] = selection();
+    const bool selected = first != last;
+    const bool toLeft = event.key == Key::Left;
+    if ((toLeft || event.key == Key::Right) && selected && !event.shift)
+        moveCaret(toLeft ? first : last);
+    else if (toLeft || event.key == Key::Right)
+        moveCaret(symbolAway(_caretIndex, toLeft ? -1 : 1), event.shift);
     else if (_isMultiline && (event.key == Key::Up || event.key == Key::Down))
-        moveCaret(lineAway(event.key == Key::Up ? -1 : 1));
+        moveCaret(lineAway(event.key == Key::Up ? -1 : 1), event.shift);
     else if (event.key == Key::Home || event.key == Key::End)
-        moveCaret(lineEdge(event.key == Key::End));
+        moveCaret(lineEdge(event.key == Key::End), event.shift);
+    else if ((event.key == Key::Backspace || event.key == Key::Delete) && selected)
+        replaceSelection({});
     else if (event.key == Key::Backspace)
         replace(symbolAway(_caretIndex, -1), _caretIndex, {});
     else if (event.key == Key::Delete)
@@ -299,6 +360,10 @@ void TextInput::onKeyDown(KeyEvent& event) {
         signal_enter.dispatch();
     else if (event.key == Key::Back)
         leaveFocus();
+    else if (event.key == keyOf('A') && event.control)
+        select(0, static_cast<int>(utf8Length(_text)));
+    else if ((event.key == keyOf('C') || event.key == keyOf('X')) && event.control)
+        copy(event.key == keyOf('X'));
     else if (event.key == keyOf('V') && event.control)
         onTyped(Application::instance().clipboardText());
     else
@@ -323,21 +388,54 @@ void TextInput::onTyped(const std::string& typed) {
     std::erase_if(accepted, [&](char32_t character) {
         return character != U'\n' && (isControlCharacter(character) || !isAllowed(character, pattern));
     });
+    const auto [first, last] = selection();
     if (_maxChars > 0) {
-        const int room = std::max(0, _maxChars - static_cast<int>(utf8Length(_text)));
+        const int kept = static_cast<int>(utf8Length(_text)) - (last - first);
+        const int room = std::max(0, _maxChars - kept);
         if (std::cmp_greater(accepted.size(), room)) {
             const std::vector<int> bounds = symbolBounds(accepted);
             accepted.resize(*std::prev(std::ranges::upper_bound(bounds, room)));
         }
     }
-    replace(_caretIndex, _caretIndex, accepted);
+    // What the field does not take leaves the selection as it was.
+    if (!accepted.empty())
+        replaceSelection(accepted);
+}
+
+void TextInput::copy(bool cut) {
+    const auto [first, last] = selection();
+    if (first == last)
+        return;
+    Application::instance().setClipboardText(selectedText());
+    if (cut)
+        replaceSelection({});
+}
+
+void TextInput::select(int anchor, int caret) {
+    moveCaret(anchor);
+    moveCaret(caret, true);
+}
+
+std::string TextInput::selectedText() const {
+    const auto [first, last] = selection();
+    return encodeUtf8(decodeUtf8(_text).substr(first, last - first));
 }
 
 void TextInput::moveCaret(int index) {
-    const std::vector<int> bounds = symbolBounds(decodeUtf8(_text));
-    _caretIndex = *std::prev(std::ranges::upper_bound(bounds, std::max(index, 0)));
+    moveCaret(index, false);
+}
+
+void TextInput::moveCaret(int index, bool extend) {
+    _caretIndex = symbolAt(index);
+    if (!extend)
+        _anchorIndex = _caretIndex;
     _blinkTime = 0;
     invalidate(Invalid::Scroll);
+}
+
+int TextInput::symbolAt(int index) const {
+    const std::vector<int> bounds = symbolBounds(decodeUtf8(_text));
+    return *std::prev(std::ranges::upper_bound(bounds, std::max(index, 0)));
 }
 
 int TextInput::symbolAway(int index, int direction) const {
@@ -361,6 +459,11 @@ void TextInput::replace(int from, int to, const std::u32string& inserted) {
     moveCaret(inserted.empty() ? after : symbolAway(after - 1, 1));
     invalidate(Invalid::Data);
     signal_change.dispatch();
+}
+
+void TextInput::replaceSelection(const std::u32string& inserted) {
+    const auto [first, last] = selection();
+    replace(first, last, inserted);
 }
 
 } // namespace velmora

@@ -2,6 +2,10 @@
 
 #include "controls/label.h"
 
+#include <algorithm>
+#include <optional>
+#include <utility>
+
 namespace velmora {
 
 class Quad;
@@ -28,8 +32,14 @@ public:
     /// arrows, Backspace and Delete step over a letter with its accents or an emoji with its modifiers at
     /// once.
     int caretIndex() const { return _caretIndex; }
-    /// Kept within the text, at the start of the symbol that the index falls in.
+    /// Kept within the text, at the start of the symbol that the index falls in; ends a selection.
     void setCaretIndex(int index) { moveCaret(index); }
+    /// The selected characters, from the first to the one after the last, in code points; as wide as the
+    /// caret's place when nothing is selected. Typing, a paste, Backspace and Delete replace them.
+    std::pair<int, int> selection() const { return std::minmax(_anchorIndex, _caretIndex); }
+    /// From the anchor to the caret, which stands at the second end; both kept to bounds between symbols.
+    void select(int anchor, int caret);
+    std::string selectedText() const;
     const SystemTextFormat& textFormat() const { return _format; }
     void setTextFormat(const SystemTextFormat& format) { change(_format, format, Invalid::Styles); }
     void setMultiline(bool multiline) { change(_isMultiline, multiline, Invalid::Styles); }
@@ -91,13 +101,24 @@ private:
     void placeCaret();
     void blink(double seconds);
     void onTouch(TouchEvent& event);
+    void onDoubleClick(Point point);
     void onStageTouch(TouchEvent& event);
     void onKeyDown(KeyEvent& event);
     void onTyped(const std::string& typed);
+    /// Copies the selection to the clipboard; a cut takes it out of the text too.
+    void copy(bool cut);
     void moveCaret(int index);
+    /// Moves the caret and, unless the selection is extended, the anchor with it.
+    void moveCaret(int index, bool extend);
+    /// The caret index of the symbol bound nearest to a point on the field.
+    int caretIndexAt(Point point) const;
+    void placeSelection();
+    /// The start of the symbol that the index falls in, within the text.
+    int symbolAt(int index) const;
     /// The nearest bound between symbols after (1) or before (-1) the index.
     int symbolAway(int index, int direction) const;
     void replace(int from, int to, const std::u32string& inserted);
+    void replaceSelection(const std::u32string& inserted);
 
     std::string _text;
     std::string _restrict;
@@ -105,6 +126,8 @@ private:
     Ref<Sprite> _field;
     Ref<SystemText> _editor;
     Ref<Quad> _caret;
+    /// Boxes behind the selected symbols.
+    Ref<Sprite> _selection;
     Ref<Label> _prompt;
     WeakRef<DisplayObject> _box;
     /// The input that had the focus when this one took it.
@@ -112,6 +135,10 @@ private:
     double _blinkTime = 0;
     /// In code points, always at a symbol's start.
     int _caretIndex = 0;
+    /// Where the selection began; the caret's own place when nothing is selected.
+    int _anchorIndex = 0;
+    /// The selection before the press that is being dragged, to go back to if the press is cancelled.
+    std::optional<std::pair<int, int>> _beforePress;
     int _maxChars = 0;
     double _minTouchWidth = 0;
     double _minTouchHeight = 0;

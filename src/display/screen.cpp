@@ -30,6 +30,10 @@ Screen::~Screen() = default;
 void Screen::construct() {
     _window.signal_resize.add(this, &Screen::onResize);
     _window.signal_pointer.add(this, &Screen::onPointer);
+    _window.signal_doubleClick.add(this, [this](const PointerInput& input) {
+        _stage->signal_doubleClick.dispatch(
+            _stage->viewportMatrix().inverted().transform({input.x, input.y}));
+    });
     _window.signal_pointerLeft.add(this, [this] { _stage->endHover(); });
     _window.signal_wheel.add(this, &Screen::onWheel);
     _window.signal_keyDown.add(this, [this](KeyEvent& event) { _stage->signal_keyDown.dispatch(event); });

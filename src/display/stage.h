@@ -35,6 +35,9 @@ public:
     Signal<const PointerInput&> signal_touchInput;
     /// Typed text, in UTF-8.
     Signal<const std::string&> signal_textInput;
+    /// Where the second click of a double click went, in stage coordinates. It is no touch: what the first
+    /// click pressed is not pressed again.
+    Signal<Point> signal_doubleClick;
 
     /// The stage that was made last; null when there is none.
     static Stage* current();

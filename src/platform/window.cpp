@@ -328,8 +328,12 @@ void Window::Native::pressMouse(const SDL_MouseButtonEvent& button) {
     const bool down = button.type == SDL_MOUSEBUTTONDOWN;
     if (down)
         droppingClick = button.clicks % 2 == 0 || (button.clicks == 1 && repeatsUnseenClick(button));
-    if (droppingClick)
+    if (droppingClick) {
+        if (down)
+            owner.signal_doubleClick.dispatch(
+                {MOUSE_TOUCH_ID, TouchPhase::Began, double(button.x), double(button.y)});
         return;
+    }
     mouseDown = down;
     if (!down) {
         releaseFrame = framesShown;

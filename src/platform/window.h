@@ -55,6 +55,8 @@ class Window {
 public:
     Signal<> signal_resize;
     Signal<const PointerInput&> signal_pointer;
+    /// The second click of a double click, which is no press of its own (`signal_pointer` leaves it out).
+    Signal<const PointerInput&> signal_doubleClick;
     Signal<> signal_pointerLeft;
     Signal<const WheelInput&> signal_wheel;
     Signal<KeyEvent&> signal_keyDown;

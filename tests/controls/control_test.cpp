@@ -7,10 +7,21 @@
 #include "platform/application.h"
 #include "support/display/stage_fixture.h"
 
+#include <variant>
+
 namespace velmora {
 namespace {
 
 using ControlTest = test::StageTest;
+
+/// The text as the field draws it, under its clip.
+TextBlock* shownText(const TextInput* input) {
+    const auto* field = static_cast<Sprite*>(input->getChildAt(0));
+    for (int i = 0; i < field->numChildren(); ++i)
+        if (auto* text = dynamic_cast<TextBlock*>(field->getChildAt(i)))
+            return text;
+    return nullptr;
+}
 
 TEST_F(ControlTest, ValidatesOffTheStageAndMeasuresUnlessSized) {
     const auto group = make<LayoutGroup>(Layout::horizontal(10));
@@ -181,7 +192,7 @@ TEST_F(ControlTest, AnInputLongerThanItsFieldEndsAtItsLastWholeLetterUntilItIsCl
     input->setText("Keeper of the Lanterns");
     frames();
     const auto* field = static_cast<Sprite*>(input->getChildAt(0));
-    const auto* text = static_cast<TextBlock*>(field->getChildAt(0));
+    const TextBlock* text = shownText(input);
     const auto shownTo = [&] { return field->clipRect().value().right(); };
     int whole = 0;
     while (text->caretPosition(whole + 1).x <= 60)
@@ -201,7 +212,7 @@ TEST_F(ControlTest, AFieldOfSeveralLinesShowsItsFirstLineWhenLeft) {
     input->setMultiline(true);
     input->setText("one\ntwo\nthree\nfour\nfive");
     frames();
-    const auto* text = static_cast<Sprite*>(input->getChildAt(0))->getChildAt(0);
+    const TextBlock* text = shownText(input);
 
     input->setFocus();
     input->setCaretIndex(static_cast<int>(input->text().size()));
@@ -271,7 +282,7 @@ TEST_F(ControlTest, AFieldOfOneParagraphWrapsItAndTakesEnterAsTheEnd) {
     pressKey({.key = keyOf('V'), .control = true});
     EXPECT_EQ(input->text(), "one two three four five six seven eight") << "at its limit";
     frames();
-    const auto* text = static_cast<Sprite*>(input->getChildAt(0))->getChildAt(0);
+    const TextBlock* text = shownText(input);
     EXPECT_GT(text->height(), 40) << "wrapped over several lines";
     pressKey(Key::Enter);
     EXPECT_EQ(enters, 1);
@@ -346,6 +357,113 @@ TEST_F(ControlTest, WhatIsTypedBeforeASymbolThatJoinsItLeavesTheCaretAfterThem) 
         typeText("x");
         EXPECT_EQ(input->text(), joining.thenX);
     }
+}
+
+// Ctrl+A and then typing appended to the clan's news: the field had a caret but no selection.
+TEST_F(ControlTest, ASelectionIsMadeByKeysAndReplacedWithinTheFieldsLimits) {
+    TextInput* input = stage().add<TextInput>();
+    input->setSize(400, 40);
+    frames();
+    input->setFocus();
+    const auto control = [](char letter) { return KeyEvent{.key = keyOf(letter), .control = true}; };
+    const auto shift = [](Key key) { return KeyEvent{.key = key, .shift = true}; };
+    using Step = std::variant<KeyEvent, std::string>;
+    struct Case {
+        std::string text;
+        int caret;
+        std::vector<Step> steps;
+        std::string edited;
+        std::pair<int, int> selected;
+        std::string clipboard = "pasted";
+        int maxChars = 0;
+        std::string restrict = {};
+    };
+    for (const Case& edit : std::vector<Case>{
+             {"clan news", 9, {control('A'), "x"}, "x", {1, 1}},
+             {"hi you", 6, {shift(Key::Left), shift(Key::Left)}, "hi you", {4, 6}},
+             {"hi you", 6, {shift(Key::Left), shift(Key::Left), KeyEvent{Key::Backspace}}, "hi y", {4, 4}},
+             {"hello world", 0, {shift(Key::End), KeyEvent{Key::Delete}}, "", {0, 0}},
+             {"one two", 4, {shift(Key::Home), "1"}, "1two", {1, 1}},
+             {"one two", 4, {shift(Key::Home), shift(Key::Right)}, "one two", {1, 4}},
+             {"abc", 3, {control('A'), KeyEvent{Key::Left}}, "abc", {0, 0}},
+             {"abc", 0, {control('A'), KeyEvent{Key::Right}}, "abc", {3, 3}},
+             {"hello world", 0, {control('A'), control('C')}, "hello world", {0, 11}, "hello world"},
+             {"ab👍🏽cd", 2, {shift(Key::Right), control('X')}, "abcd", {2, 2}, "👍🏽"},
+             {"abc", 1, {control('X'), control('C')}, "abc", {1, 1}},
+             {"old", 3, {control('A'), control('V')}, "pasted", {6, 6}},
+             {"abcde", 5, {control('A'), "xyz123"}, "xyz12", {5, 5}, "pasted", 5},
+             {"abcde", 5, {shift(Key::Left), "fg"}, "abcdf", {5, 5}, "pasted", 5},
+             {"abcde", 5, {control('A'), "1"}, "abcde", {0, 5}, "pasted", 0, "a-z"},
+         }) {
+        input->setMaxChars(edit.maxChars);
+        input->setRestrict(edit.restrict);
+        input->setText(edit.text);
+        input->setCaretIndex(edit.caret);
+        Application::instance().setClipboardText("pasted");
+        for (const Step& step : edit.steps) {
+            if (const auto* key = std::get_if<KeyEvent>(&step))
+                pressKey(*key);
+            else
+                typeText(std::get<std::string>(step));
+        }
+        EXPECT_EQ(input->text(), edit.edited) << edit.text << " " << edit.edited;
+        EXPECT_EQ(input->selection(), edit.selected) << edit.text << " " << edit.edited;
+        EXPECT_EQ(Application::instance().clipboardText(), edit.clipboard) << edit.text << " " << edit.edited;
+    }
+
+    // A paste over a selection in a field of one line keeps to one line.
+    input->setMaxChars(0);
+    input->setRestrict({});
+    input->setText("a line");
+    Application::instance().setClipboardText("two\nlines");
+    pressKey(control('A'));
+    pressKey(control('V'));
+    EXPECT_EQ(input->text(), "two lines");
+}
+
+TEST_F(ControlTest, ADragOrADoubleClickSelects) {
+    TextInput* input = stage().add<TextInput>();
+    input->setSize(300, 40);
+    input->setText("hello wide world");
+    frames();
+    const TextBlock* text = shownText(input);
+    const auto at = [&](int index) { return Point{text->caretPosition(index).x, 20}; };
+
+    press(at(1));
+    moveTo(at(4));
+    release(at(4));
+    EXPECT_TRUE(input->hasFocus());
+    EXPECT_EQ(input->selection(), (std::pair{1, 4}));
+    EXPECT_EQ(input->selectedText(), "ell");
+
+    // A drag that leaves the field selects to its end, and takes the keyboard where it is let go.
+    input->leaveFocus();
+    press(at(2));
+    moveTo({600, 20});
+    release({600, 20});
+    EXPECT_TRUE(input->hasFocus());
+    EXPECT_EQ(input->selectedText(), "llo wide world");
+
+    // A double click on either side of a letter selects its word; a click after puts the caret back.
+    const double middleOfW = (at(6).x + at(7).x) / 2;
+    for (const double x : {middleOfW - 1, middleOfW + 1}) {
+        doubleClick({x, 20});
+        EXPECT_EQ(input->selectedText(), "wide") << x;
+    }
+    tap({middleOfW - 1, 20});
+    EXPECT_EQ(input->selection(), (std::pair{6, 6}));
+    doubleClick(at(16) + Point{20, 0});
+    EXPECT_EQ(input->selectedText(), "world") << "past the end, the last word";
+
+    // Beside the field the double click leaves it, and the selection is kept but no longer drawn.
+    const auto* selection = static_cast<Sprite*>(static_cast<Sprite*>(input->getChildAt(0))->getChildAt(0));
+    frames();
+    EXPECT_EQ(selection->numChildren(), 1);
+    doubleClick({400, 20});
+    EXPECT_FALSE(input->hasFocus());
+    EXPECT_EQ(input->selectedText(), "world");
+    frames();
+    EXPECT_EQ(selection->numChildren(), 0);
 }
 
 } // namespace

@@ -147,12 +147,15 @@ TEST_F(OnScreen, ADoubleClickIsOnePress) {
         if (event.getTouch(button, TouchPhase::Began))
             log.push_back("press");
     });
+    // The second click is told apart, where a text field selects a word, at the place pressed.
+    stage->signal_doubleClick.add(
+        button, [&](Point at) { log.push_back(button->bounds().contains(at) ? "double" : "beside"); });
     for (Uint8 clicks : {1, 2, 3, 4, 5}) {
         pushMouseButton(SDL_MOUSEBUTTONDOWN, 50, 50, clicks);
         pushMouseButton(SDL_MOUSEBUTTONUP, 50, 50, clicks);
     }
     window.pumpEvents(0);
-    EXPECT_THAT(log, ElementsAre("press", "press", "press"));
+    EXPECT_THAT(log, ElementsAre("press", "double", "press", "double", "press"));
 }
 
 // The system counts a double click by when it is read, so after a long frame its second click comes as a

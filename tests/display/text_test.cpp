@@ -178,6 +178,31 @@ TEST(TextLayout, CaretsStepOverSequencesAndFollowAWordWrittenFromTheRight) {
     EXPECT_EQ(mixed->caretIndexAt({latin + 1, 10}), 7);
 }
 
+// A selection is drawn behind whole symbols, and a word written from the right takes its own box where it
+// stands, not where it is read.
+TEST(TextLayout, ARangeIsBoxedWhereItsSymbolsStand) {
+    const SystemTextFormat format{.size = 30};
+    const auto emoji = make<SystemText>(format, "x👍🏽y");
+    const double height = emoji->lineHeight();
+    EXPECT_EQ(emoji->rangeBounds(1, 3),
+              (std::vector<Rect>{{emoji->caretPosition(1).x, 0,
+                                  emoji->caretPosition(3).x - emoji->caretPosition(1).x, height}}));
+
+    // "b ש" of "ab שלום": "b " after "a", and the Hebrew word's first letter at the line's right end.
+    const auto mixed = make<SystemText>(format, "ab שלום");
+    const std::vector<Rect> boxes = mixed->rangeBounds(1, 4);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_NEAR(boxes[0].x, mixed->caretPosition(1).x, 0.01);
+    EXPECT_NEAR(boxes[0].right(), make<SystemText>(format, "ab ")->width(), 0.01);
+    EXPECT_NEAR(boxes[1].x, mixed->caretPosition(4).x, 0.01);
+    EXPECT_NEAR(boxes[1].right(), mixed->width(), 0.01);
+
+    // Over a line break, a box on each line.
+    const auto lines = make<SystemText>(format, "one\ntwo");
+    EXPECT_EQ(lines->rangeBounds(1, 6).size(), 2u);
+    EXPECT_EQ(lines->rangeBounds(1, 6)[1].y, height);
+}
+
 // A symbol wider than the whole width keeps to a line of its own, whether what follows its first character
 // takes no room or is drawn in glyphs of its own: an old Korean syllable of three letters that no font here
 // joins, and the Arabic number sign with the digit that it stands before.

@@ -50,6 +50,15 @@ GALLERY(clan, create_blank_title) {
     type("input_description", "Line one\nline two ^{255 0 0}^ not red");
 }
 
+// A selection over two lines of the description, drawn behind the text.
+GALLERY(clan, create_selection) {
+    make<ClanCreatePopupMediator>(player())->open();
+    type("input_title", "Riders of Dawn");
+    type("input_description", "Founded on the hill\nwe ride at dawn");
+    pressKey({.key = Key::Up, .shift = true});
+    rest();
+}
+
 GALLERY(clan, edit_icon) {
     make<ClanEditIconPopupMediator>(player(), player().clan->clan()->icon(), true)->open();
 }

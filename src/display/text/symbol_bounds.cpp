@@ -11,14 +11,16 @@ namespace {
 
 constexpr Logger logger("display::symbolBounds");
 
-/// Opening one reads the break rules, so each thread keeps its own.
-icu::BreakIterator* characterBreaks() {
-    thread_local const std::unique_ptr<icu::BreakIterator> breaks = [] {
+using BreaksMaker = icu::BreakIterator* (*)(const icu::Locale&, UErrorCode&);
+
+/// Opening one reads the break rules, so each thread keeps its own of each kind.
+template <BreaksMaker makeBreaks>
+icu::BreakIterator* breaksOf(const char* unit) {
+    thread_local const std::unique_ptr<icu::BreakIterator> breaks = [unit] {
         UErrorCode status = U_ZERO_ERROR;
-        std::unique_ptr<icu::BreakIterator> made(
-            icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+        std::unique_ptr<icu::BreakIterator> made(makeBreaks(icu::Locale::getRoot(), status));
         if (U_FAILURE(status)) {
-            logger.error("Symbols are edited code point by code point: the break rules did not load (",
+            logger.error(unit, " are edited code point by code point: the break rules did not load (",
                          u_errorName(status), ")");
             made.reset();
         }
@@ -27,10 +29,7 @@ icu::BreakIterator* characterBreaks() {
     return breaks.get();
 }
 
-} // namespace
-
-std::vector<int> symbolBounds(std::u32string_view text) {
-    icu::BreakIterator* breaks = characterBreaks();
+std::vector<int> boundsBy(icu::BreakIterator* breaks, std::u32string_view text) {
     if (!breaks) {
         std::vector<int> everyCodePoint(text.size() + 1);
         std::iota(everyCodePoint.begin(), everyCodePoint.end(), 0);
@@ -49,6 +48,16 @@ std::vector<int> symbolBounds(std::u32string_view text) {
         bounds.push_back(codePoints);
     }
     return bounds;
+}
+
+} // namespace
+
+std::vector<int> symbolBounds(std::u32string_view text) {
+    return boundsBy(breaksOf<&icu::BreakIterator::createCharacterInstance>("Symbols"), text);
+}
+
+std::vector<int> wordBounds(std::u32string_view text) {
+    return boundsBy(breaksOf<&icu::BreakIterator::createWordInstance>("Words"), text);
 }
 
 } // namespace velmora

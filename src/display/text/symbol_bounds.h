@@ -9,5 +9,7 @@ namespace velmora {
 /// skin tone or its joined figures, a flag's two letters. In code points, ascending, from 0 to the text's
 /// length.
 std::vector<int> symbolBounds(std::u32string_view text);
+/// Where the words of a text begin, and the runs of blanks and the marks between them, in the same count.
+std::vector<int> wordBounds(std::u32string_view text);
 
 } // namespace velmora

@@ -275,4 +275,27 @@ int TextBlock::caretIndexAt(Point point) const {
     return static_cast<int>(nearest);
 }
 
+std::vector<Rect> TextBlock::rangeBounds(int from, int to) const {
+    const auto& lines = layout().lines;
+    std::vector<Rect> boxes;
+    for (std::size_t row = 0; row < lines.size(); ++row) {
+        const Line& line = lines[row];
+        const std::size_t begin = std::max(line.begin, static_cast<std::size_t>(std::max(from, 0)));
+        const std::size_t end = std::min(line.end, static_cast<std::size_t>(std::max(to, 0)));
+        std::vector<std::pair<double, double>> spans;
+        for (std::size_t i = begin; i < end; ++i)
+            if (const double step = stepOf(i, line.end); step > 0)
+                spans.emplace_back(line.x + _layout.offsets[i], line.x + _layout.offsets[i] + step);
+        std::ranges::sort(spans);
+        const double top = double(row) * lineHeight();
+        for (const auto& [left, right] : spans) {
+            if (!boxes.empty() && boxes.back().y == top && std::abs(boxes.back().right() - left) < 0.01)
+                boxes.back().width = right - boxes.back().x;
+            else
+                boxes.push_back({left, top, right - left, lineHeight()});
+        }
+    }
+    return boxes;
+}
+
 } // namespace velmora

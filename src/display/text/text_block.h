@@ -46,6 +46,9 @@ public:
     Point caretPosition(int index) const;
     /// The caret index nearest to a point.
     int caretIndexAt(Point point) const;
+    /// Where the characters from one index up to another are drawn, a box a line high for each stretch that
+    /// stands together: a stretch written from the right within a line from the left takes one of its own.
+    std::vector<Rect> rangeBounds(int from, int to) const;
 
     Rect localBounds() const override;
 

@@ -96,6 +96,12 @@ void StageDriver::tap(Point position) {
     frames();
 }
 
+void StageDriver::doubleClick(Point position) {
+    tap(position);
+    inTurn([&] { stage().signal_doubleClick.dispatch(position); });
+    frames();
+}
+
 void StageDriver::slide(Point from, Point to, double seconds) {
     press(from);
     const int steps = std::max(1, int(std::lround(seconds * Scheduler::FRAME_RATE)));

@@ -49,6 +49,8 @@ public:
     /// Press, a frame, release, a frame.
     static void tap(Point position);
     static void tap(const DisplayObject* object) { tap(centerOf(object)); }
+    /// A tap, and the second click that the window reports apart from the touches.
+    static void doubleClick(Point position);
     /// Moves evenly, a step a frame, and lets go at speed.
     static void swipe(Point from, Point to, double seconds = 0.15);
     /// As `swipe`, but comes to rest before letting go.
