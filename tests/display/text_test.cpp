@@ -203,6 +203,24 @@ TEST(TextLayout, ARangeIsBoxedWhereItsSymbolsStand) {
     EXPECT_EQ(lines->rangeBounds(1, 6)[1].y, height);
 }
 
+// The font draws "ffi" as one glyph; its width is shared among its letters, so a caret between them stands
+// between them, and a word wrapped short takes the glyph down whole.
+TEST(TextLayout, CaretsStandBetweenTheLettersOfALigature) {
+    const SystemTextFormat format{.size = 30};
+    const auto text = make<SystemText>(format, "office");
+    for (int index = 1; index < 4; ++index) {
+        const double x = text->caretPosition(index).x, next = text->caretPosition(index + 1).x;
+        EXPECT_GT(next - x, 3) << index;
+        EXPECT_EQ(text->caretIndexAt({(x + next) / 2 - 1, 10}), index) << index;
+    }
+    const auto wrapped = make<SystemText>(format, "office");
+    wrapped->setWordWrap(true);
+    wrapped->setMaxWidth(text->caretPosition(3).x + 1);
+    EXPECT_EQ(wrapped->caretPosition(1), (Point{0, wrapped->lineHeight()}));
+    for (int inside = 2; inside < 4; ++inside)
+        EXPECT_EQ(wrapped->caretPosition(inside).y, wrapped->lineHeight()) << inside;
+}
+
 // A symbol wider than the whole width keeps to a line of its own, whether what follows its first character
 // takes no room or is drawn in glyphs of its own: an old Korean syllable of three letters that no font here
 // joins, and the Arabic number sign with the digit that it stands before.

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <span>
 
 namespace velmora {
 namespace {
@@ -86,6 +87,33 @@ std::vector<bool> symbolContinuations(std::u32string_view marked) {
     return continues;
 }
 
+/// A glyph that draws several symbols, as a font's "ffi" does, shares its advance among them, so that a caret
+/// stands between its letters; none of them starts a line. One written from the right keeps its advance on
+/// its first character, the one that it is drawn from.
+void shareLigatures(const std::vector<SystemFont::Glyph>& glyphs, std::span<const std::uint8_t> levels,
+                    std::vector<double>& advances, std::vector<bool>& continuesSymbol) {
+    const std::size_t size = advances.size();
+    std::vector<bool> startsGlyph(size);
+    for (const SystemFont::Glyph& glyph : glyphs)
+        startsGlyph[glyph.cluster] = true;
+    const auto startsSymbol = [&](std::size_t i) { return continuesSymbol.empty() || !continuesSymbol[i]; };
+    for (std::size_t begin = 0, end = 0; begin < size; begin = end) {
+        std::size_t symbols = 1;
+        for (end = begin + 1; end < size && !startsGlyph[end]; ++end)
+            symbols += startsSymbol(end);
+        if (symbols == 1 || (!levels.empty() && levels[begin] % 2))
+            continue;
+        if (continuesSymbol.empty())
+            continuesSymbol.resize(size);
+        advances[begin] /= double(symbols);
+        for (std::size_t i = begin + 1; i < end; ++i) {
+            if (startsSymbol(i))
+                advances[i] = advances[begin];
+            continuesSymbol[i] = true;
+        }
+    }
+}
+
 SystemFont& fontOf(const SystemTextFormat& format) {
     return SystemFont::get(format.bold, format.italic);
 }
@@ -119,6 +147,7 @@ TextBlock::Measures SystemText::measure(std::u32string_view characters) const {
                       .continuesSymbol = symbolContinuations(characters)};
     for (const SystemFont::Glyph& glyph : text.glyphs)
         measures.advances[glyph.cluster] += glyph.advance * _format.size;
+    shareLigatures(text.glyphs, measures.levels, measures.advances, measures.continuesSymbol);
     return measures;
 }
 
