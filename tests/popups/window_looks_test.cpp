@@ -382,6 +382,24 @@ TEST_F(WindowLooks, RewardWindowsCaptionTheirTilesInTheMiddleOfTheirBand) {
     }
 }
 
+// The adventure's reward window has no caption of its own: the mentor's words beside her are its caption, and
+// the band of tiles follows her at the window's gap.
+TEST_F(WindowLooks, TheAdventuresRewardBandFollowsTheMentorsWords) {
+    login(Profile::Veteran);
+    open([] {
+        view().navigator->navigateTo(
+            AdventureWindowKeys::REWARD, {},
+            AdventureActionReward{RewardData(Json::parse(R"({"gold": 2000})")), adventure(1)->id()});
+    });
+    ASSERT_TRUE(isShown("message_tf"));
+    EXPECT_FALSE(isShown("tf_label_reward"));
+    const Rect mentor = boundsOf("mentor");
+    const Rect words = boundsOf("message_tf");
+    EXPECT_GT(words.y, mentor.y) << "the words stand beside her";
+    EXPECT_LT(words.bottom(), mentor.bottom());
+    EXPECT_LE(boundsOf("list_layout").y - mentor.bottom(), 40) << "no empty line over the band";
+}
+
 // The list has room for the flag and five days, which the sample tourney has, and the clan has no cup; a
 // longer tourney scrolls.
 TEST_F(WindowLooks, TheWarsDailyRewardsEndUnderTheirLastDay) {
