@@ -2,6 +2,7 @@
 
 #include "sandbox/call.h"
 
+#include <optional>
 #include <string>
 
 namespace velmora::sandbox {
@@ -33,8 +34,13 @@ bool charactersLeaderNamesThePlayer(Call& call, Json clan, std::string_view list
 /// A clan of the sandbox's own, on the player's server, with no members yet: the fields given (its title,
 /// icon and the rest) over those of a new clan.
 Json newClan(Call& call, const Json& fields);
-/// Makes a user, the player or another, a member.
-void enrol(Json clan, Json user, int role);
+/// Makes a user, the player or another, a member; one who joins by his own call comes in at `joined`, which
+/// the clan keeps for what it reckons of a time before (`wasMemberAt`). The sandbox's characters, founded
+/// with their clans, come in without it, as members from the start.
+void enrol(Json clan, Json user, int role, std::optional<int64_t> joined = std::nullopt);
+/// Whether a member of the clan was in it already at `time`: one whose joining the clan does not keep, a
+/// character or a member of a clan saved before it kept them, counts as in it from the start.
+bool wasMemberAt(const Json& clan, const std::string& userId, int64_t time);
 /// The answer of "clanGetInfo" about the player's own clan, with the player's own figures.
 Json clanInfo(Call& call, const Json& clan);
 /// Counts points for the player and their clan; outside a clan they are lost.

@@ -429,7 +429,7 @@ Json clanCreate(Call& call) {
                              {"dungeonPoints", 0},
                              {"blackList", Json::array()},
                              {"roleNames", Json::object()}}));
-    enrol(clan, call.player, LEADER);
+    enrol(clan, call.player, LEADER, call.now);
     log(clan, call, "create", call.player["id"]);
     return clanInfo(call, clan);
 }
@@ -452,7 +452,7 @@ Json clanJoin(Call& call) {
     playCompanionsDay(call, clan, call.now);
     // The others learn of the newcomer as a member, with the role and clan that a fresh login shows them.
     const std::vector<std::string> others = clan["members"].asStrings();
-    enrol(clan, call.player, MEMBER);
+    enrol(clan, call.player, MEMBER, call.now);
     const Json joined = Json::object({{"user", memberRecord(call.player)}});
     for (const std::string& id : others)
         call.pushTo(id, "clanNewMember", joined);
@@ -1080,10 +1080,17 @@ int64_t nextWarStart(Call& call, std::string_view ruleName) {
     return call.now < today ? today : today + DAY;
 }
 
-void enrol(Json clan, Json user, int role) {
+void enrol(Json clan, Json user, int role, std::optional<int64_t> joined) {
     clan.arrayAt("members").push(user["id"]);
+    if (joined)
+        clan.objectAt("joined").set(user["id"].asString(), *joined);
     user.set("clanId", clan["id"]).set("clanRole", role).set("clanTitle", clan["title"]);
     user.set("clanIcon", clan["icon"].clone()).set("clanStat", daysCaps(user));
+}
+
+bool wasMemberAt(const Json& clan, const std::string& userId, int64_t time) {
+    const Json joined = clan["joined"][userId];
+    return !joined.hasValue() || joined.asInt64() <= time;
 }
 
 Json clanInfo(Call& call, const Json& clan) {
@@ -1092,6 +1099,7 @@ Json clanInfo(Call& call, const Json& clan) {
     record.remove("log");
     record.remove("giftsPaid");
     record.remove("endedDay");
+    record.remove("joined");
     record.set("members", mapped(members, memberRecord));
     record.set("membersCount", members.size())
         .set("topActivity", weekActivity(call, clan))
@@ -1171,6 +1179,8 @@ void dismissFromClan(Call& call, Json clan, const std::string& userId, const std
     clan.set("members", Json::array());
     for (const std::string& id : ids)
         clan.arrayAt("members").push(id);
+    if (Json joined = clan["joined"]; joined.hasValue())
+        joined.remove(userId);
     log(clan, call, userId == byUserId ? "leave" : "dismiss", userId);
     chatMemberLeaves(call, clan, userId);
     clanWarMemberLeaves(clan, userId);

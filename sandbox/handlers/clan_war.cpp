@@ -561,6 +561,9 @@ void endSeason(Call& call, Json clan, int64_t end) {
         return;
     const auto [division, figures] = divisionOf(league, place);
     for (const std::string& id : clan["members"].asStrings()) {
+        // A season turned late, at a newcomer's first call, is not his.
+        if (!wasMemberAt(clan, id, end))
+            continue;
         Json member = call.user(id);
         // Each clan turns at its members' next call: one who came from a clan that had turned has been paid.
         Json paid = member.objectAt("clanWar");

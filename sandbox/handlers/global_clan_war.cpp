@@ -164,13 +164,23 @@ int enemyOf(const Json& war, int clanId) {
     return war["clans"][0].asInt() == clanId ? war["clans"][1].asInt() : war["clans"][0].asInt();
 }
 
-/// A side as its plan stands when the war starts, with the members that it has then; the champions get their
+/// The members who were in the clan as a war that starts then began: a day held late, at a newcomer's first
+/// call, is not his. A clan that takes part only from later that day has its war run from the hour all the
+/// same, with the members that it took part with.
+std::vector<std::string> membersAtStart(const Json& clan, int64_t start) {
+    const int64_t since = std::max(start, globalState(clan)["since"].asInt64());
+    std::vector<std::string> members = clan["members"].asStrings();
+    std::erase_if(members, [&](const std::string& id) { return !wasMemberAt(clan, id, since); });
+    return members;
+}
+
+/// A side as its plan stands when the war starts, with the members that it had then; the champions get their
 /// tries.
-Json sideAtStart(Call& call, const Json& clan) {
+Json sideAtStart(Call& call, const Json& clan, int64_t start) {
     Json side = Json::object({{"points", 0},
                               {"slots", Json::object()},
                               {"tries", Json::object()},
-                              {"members", clan["members"].clone()}});
+                              {"members", Json(membersAtStart(clan, start))}});
     for (const std::string& id : clan["guardsmen"].asStrings())
         side["tries"].set(id, rule(call)["personalAttackLimit"].asInt());
     for (const Json& slot : fortificationSlots(call).items()) {
@@ -312,7 +322,7 @@ Json startWar(Call& call, const Json& clan, int64_t start) {
     war.set("id", id).set("start", start).set("end", dayStart(start) + DAY);
     war.set("clans", Json::array({clan["id"], enemy["id"]})).set("rivalAttacks", 0);
     for (const Json& side : {clan, enemy})
-        war.objectAt("sides").set(side["id"].asString(), sideAtStart(call, side));
+        war.objectAt("sides").set(side["id"].asString(), sideAtStart(call, side, start));
     // An ended day keeps what the history tells of it in the clan's state as it is paid, so an ended war is
     // read only to settle an attack begun in it: the war before stays for that, and the one before it goes.
     // The enemy meets every clan that takes part, so the wars are the clan's alone to keep: were the enemy's

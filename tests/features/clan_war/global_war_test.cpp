@@ -1227,6 +1227,57 @@ TEST_F(GlobalClanWar, EachDaysWarIsHeldWhoeverCallsAndThoughNobodyCalls) {
     EXPECT_TRUE(kept.empty()) << "every day held is in the history";
 }
 
+// A day held late is fought with the members that the clan had at its hour: a newcomer whose first call after
+// days that nobody called is to join the clan is paid none of them, nor the day whose war began before he
+// came, while the members of those days have one letter each; from the next day on he is paid as they are.
+TEST_F(GlobalClanWar, ADayHeldLatePaysOnlyThoseWhoWereInTheClanThatDay) {
+    constexpr int64_t DAY = 86400;
+    waitForTheNextWar();
+    const std::string veteran = self().toString();
+    int64_t firstDay = 0;
+    int64_t startHour = 0;
+    std::string clanId;
+    onServer([&](sandbox::Call& call) {
+        firstDay = sandbox::globalClanWarOf(call)["start"].asInt64() / DAY * DAY;
+        startHour = call.rule("globalClanWar")["startHour"].asInt64() * 3600;
+        // A companion makes room for the newcomer.
+        Json clan = sandbox::ownClan(call);
+        clanId = clan["id"].asString();
+        const std::string companion = clan["members"].asStrings().back();
+        sandbox::dismissFromClan(call, clan, companion, companion);
+    });
+    quit();
+    Caller newcomer(server(), 1000);
+    newcomer.registerAccount();
+    const std::string newcomerId = newcomer.send("userGetInfo")["id"].asString();
+    // He starts in no clan, free to join one at once.
+    server().act(newcomerId, [](sandbox::Call& call) {
+        call.player.set("level", 40);
+        if (Json clan = sandbox::ownClan(call); clan.hasValue())
+            sandbox::dismissFromClan(call, clan, call.userId(), call.userId());
+        sandbox::Refillable(call, "clanReenter_cooldown").refill();
+    });
+    const int64_t joining = firstDay + 3 * DAY + startHour + 3600;
+    const auto dailyLetters = [&](const std::string& userId) {
+        int letters = 0;
+        server().act(userId, [&](sandbox::Call& call) {
+            for (const Json& letter : call.player["mail"]["letters"].items())
+                letters += letter["type"] == "clanWarDaily" && letter["ctime"].asInt64() >= joining;
+        });
+        return letters;
+    };
+    // Two whole days go by without a call of anyone's; on the third, after its hour, the newcomer joins.
+    skipTo(joining * 1000);
+    ASSERT_FALSE(newcomer.send("clanJoin", Json::object({{"clanId", clanId}})).empty());
+    EXPECT_EQ(dailyLetters(veteran), 3) << "the first day and the two held late";
+    EXPECT_EQ(dailyLetters(newcomerId), 0);
+    // The day after he joined is his, held late as the others were.
+    skipTo((firstDay + 5 * DAY + startHour + 3600) * 1000);
+    newcomer.send("userGetInfo");
+    EXPECT_EQ(dailyLetters(veteran), 5);
+    EXPECT_EQ(dailyLetters(newcomerId), 1);
+}
+
 // Once its war has ended, a day that the clan fought tells its own battles, without their replays; the next
 // day is under way from its first hour, before its war: the clan is in the tourney still.
 TEST_F(GlobalClanWar, AnEndedDayTellsItsOwnBattlesAndTheNextIsUnderWayBeforeItsWar) {

@@ -801,6 +801,43 @@ TEST_F(ClanWarModel, AMemberHasOneWeeksLetterWhateverClanHeMovesTo) {
     });
 }
 
+// A season turned late is its members' of that week: a newcomer whose first call after its end is to join the
+// clan has none of its letters, while those who were members have theirs.
+TEST_F(ClanWarModel, ASeasonTurnedLatePaysOnlyThoseWhoWereInTheClanThatWeek) {
+    login(Profile::Veteran);
+    const std::string veteran = player().getUserInfo()->uid().toString();
+    const int64_t end =
+        complete(core().commandManager->clan->clanGetInfo())->body()["clanWarEndSeasonTime"].asInt64();
+    std::string clanId;
+    onServer([&](sandbox::Call& call) {
+        // A companion makes room for the newcomer.
+        Json clan = sandbox::ownClan(call);
+        clanId = clan["id"].asString();
+        const std::string companion = clan["members"].asStrings().back();
+        sandbox::dismissFromClan(call, clan, companion, companion);
+    });
+    quit();
+    Caller newcomer(server(), 1000);
+    newcomer.registerAccount();
+    const std::string newcomerId = newcomer.send("userGetInfo")["id"].asString();
+    // He starts in no clan, free to join one at once.
+    server().act(newcomerId, [](sandbox::Call& call) {
+        call.player.set("level", 40);
+        if (Json clan = sandbox::ownClan(call); clan.hasValue())
+            sandbox::dismissFromClan(call, clan, call.userId(), call.userId());
+        sandbox::Refillable(call, "clanReenter_cooldown").refill();
+    });
+    skipTo((end + 86400) * 1000);
+    ASSERT_FALSE(newcomer.send("clanJoin", Json::object({{"clanId", clanId}})).empty());
+    for (const auto& [id, expected] : {std::pair(veteran, 1), std::pair(newcomerId, 0)})
+        server().act(id, [&](sandbox::Call& call) {
+            int weekly = 0;
+            for (const Json& letter : call.player["mail"]["letters"].items())
+                weekly += letter["type"] == "clanWarWeekly" && letter["ctime"].asInt64() >= end;
+            EXPECT_EQ(weekly, expected) << id;
+        });
+}
+
 // A day's war is the server's: it is held whoever calls first, and a day that nobody called is held at the
 // next call of anyone, as it would have been, across the season's end too. The season turns between the days,
 // its points are the days' own, and nothing is held or paid twice.
