@@ -1121,6 +1121,24 @@ TEST_F(LeagueJourney, TheHubsCountdownRunsOnUnderItsTour) {
     }
 }
 
+// The choice of an opponent stands in the middle of the room under its bar, at 16:9 as on a taller 4:3
+// screen.
+TEST_F(LeagueJourney, TheOpponentsChoiceStandsInTheMiddleOfTheScreenUnderItsBar) {
+    login(Profile::Veteran);
+    pressStartInTheHub();
+    ASSERT_EQ(topWindowName(), "arena_league_select_enemy");
+    for (const auto [width, height] : {std::pair{1136, 640}, std::pair{1024, 768}}) {
+        SCOPED_TRACE(concat(width, "x", height));
+        resizeScreen(width, height);
+        const double above =
+            element("atack_bg").getBounds(nullptr).y - element("header_bg").getBounds(nullptr).bottom();
+        const double below = stage().stageHeight() - element("btn_attack").getBounds(nullptr).bottom();
+        EXPECT_GT(above, 20);
+        EXPECT_NEAR(above, below, 0.2 * below);
+    }
+    resizeScreen(1136, 640);
+}
+
 // A taller screen takes the header to its top, and the panels over it follow: the row of pages must show them
 // there rather than cut them at the base screen's edge.
 TEST_F(LeagueJourney, OnATallerScreenTheToursPanelsShowWholeOverTheHeader) {

@@ -18,6 +18,7 @@
 #include "game/player/player.h"
 #include "game/player/user_info.h"
 #include "game/ui/game_view.h"
+#include "game/ui/images/clip_images.h"
 #include "game/ui/popups/popup.h"
 #include "game/ui/popups/popup_background.h"
 #include "game/ui/tiles/hero_portrait.h"
@@ -25,6 +26,8 @@
 #include "game/ui/tiles/player_portrait.h"
 #include "game/ui/widgets/clip_layout.h"
 #include "game/ui/widgets/touch_controllers.h"
+
+#include <cmath>
 
 namespace velmora {
 
@@ -176,8 +179,11 @@ public:
 private:
     void onAssetLoaded() override {
         _clip = setupClip<ArenaSelectEnemyPopupClip>("dialog_arena_select_enemy");
-        takeFullScreen();
+        const FullScreenPopupParams screen = takeFullScreen();
         ArenaSelectEnemyPopupMiddleClip& middle = *_clip->middle;
+        const DisplayObject& band = *_clip->top->header_bg->graphics();
+        _barBottom = band.y() + band.height() + screen.uiOffsetY;
+        placeMiddle();
         _clip->top->button_close->signal_click.add(this, [this] { close(); });
         _row = middle.selector_list_container->layoutGroup();
         _row->setLayout(Layout::horizontal(0).centered());
@@ -196,6 +202,24 @@ private:
         updateMyTeam();
         arena().model().enemiesChange.add(this, &ArenaSelectEnemyWindow::updateEnemies);
         updateEnemies();
+    }
+
+    void onScreenResize() override {
+        AsyncPopupBase::onScreenResize();
+        if (_clip)
+            placeMiddle();
+    }
+
+    /// The cards, the teams and the buttons stand in the middle of the room that the bar leaves, however tall
+    /// the screen is, rather than under the bar with the rest of a taller screen empty below them.
+    void placeMiddle() {
+        const FullScreenPopupParams screen;
+        ArenaSelectEnemyPopupMiddleClip& middle = *_clip->middle;
+        const double top = middle.atack_bg->graphics()->y();
+        const DisplayObject& buttons = *middle.btn_select_team->graphics();
+        const double height = buttons.y() + buttons.height() - top;
+        const double roomTop = _barBottom - screen.uiOffsetY;
+        middle.graphics()->setY(std::round(roomTop + (screen.bottom() - roomTop - height) / 2 - top));
     }
 
     void updateMyTeam() {
@@ -270,6 +294,7 @@ private:
     }
 
     Ref<ArenaSelectEnemyPopupClip> _clip;
+    double _barBottom = 0; ///< The bar's lower edge, as the bar keeps it: from the UI area's top.
     LayoutGroup* _row = nullptr;
     std::vector<std::pair<Ref<ArenaLeagueEnemyData>, Ref<ArenaEnemySelectorClip>>> _cards;
     Ref<ArenaLeagueEnemyData> _selected;
