@@ -6,6 +6,7 @@
 #include "features/clan/model/own_clan.h"
 #include "features/clan/model/player_clan.h"
 #include "features/clan_war/model/war/clan_war_manager.h"
+#include "features/clan_war/newcomer.h"
 #include "features/heroes/model/hero_description.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
@@ -1241,22 +1242,14 @@ TEST_F(GlobalClanWar, ADayHeldLatePaysOnlyThoseWhoWereInTheClanThatDay) {
         firstDay = sandbox::globalClanWarOf(call)["start"].asInt64() / DAY * DAY;
         startHour = call.rule("globalClanWar")["startHour"].asInt64() * 3600;
         // A companion makes room for the newcomer.
-        Json clan = sandbox::ownClan(call);
-        clanId = clan["id"].asString();
-        const std::string companion = clan["members"].asStrings().back();
-        sandbox::dismissFromClan(call, clan, companion, companion);
+        clanId = makeRoomInOwnClan(call);
     });
     quit();
     Caller newcomer(server(), 1000);
     newcomer.registerAccount();
     const std::string newcomerId = newcomer.send("userGetInfo")["id"].asString();
     // He starts in no clan, free to join one at once.
-    server().act(newcomerId, [](sandbox::Call& call) {
-        call.player.set("level", 40);
-        if (Json clan = sandbox::ownClan(call); clan.hasValue())
-            sandbox::dismissFromClan(call, clan, call.userId(), call.userId());
-        sandbox::Refillable(call, "clanReenter_cooldown").refill();
-    });
+    server().act(newcomerId, readyToJoinAtOnce);
     const int64_t joining = firstDay + 3 * DAY + startHour + 3600;
     const auto dailyLetters = [&](const std::string& userId) {
         int letters = 0;

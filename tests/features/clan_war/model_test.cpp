@@ -10,6 +10,7 @@
 #include "features/clan_war/model/local_war_description.h"
 #include "features/clan_war/model/player_clan_war_data.h"
 #include "features/clan_war/model/war/clan_war_manager.h"
+#include "features/clan_war/newcomer.h"
 #include "features/clan_war/ui/clan_war_widgets.h"
 #include "features/clan_war/ui/leagues.h"
 #include "features/heroes/model/hero_description.h"
@@ -811,22 +812,14 @@ TEST_F(ClanWarModel, ASeasonTurnedLatePaysOnlyThoseWhoWereInTheClanThatWeek) {
     std::string clanId;
     onServer([&](sandbox::Call& call) {
         // A companion makes room for the newcomer.
-        Json clan = sandbox::ownClan(call);
-        clanId = clan["id"].asString();
-        const std::string companion = clan["members"].asStrings().back();
-        sandbox::dismissFromClan(call, clan, companion, companion);
+        clanId = makeRoomInOwnClan(call);
     });
     quit();
     Caller newcomer(server(), 1000);
     newcomer.registerAccount();
     const std::string newcomerId = newcomer.send("userGetInfo")["id"].asString();
     // He starts in no clan, free to join one at once.
-    server().act(newcomerId, [](sandbox::Call& call) {
-        call.player.set("level", 40);
-        if (Json clan = sandbox::ownClan(call); clan.hasValue())
-            sandbox::dismissFromClan(call, clan, call.userId(), call.userId());
-        sandbox::Refillable(call, "clanReenter_cooldown").refill();
-    });
+    server().act(newcomerId, readyToJoinAtOnce);
     skipTo((end + 86400) * 1000);
     ASSERT_FALSE(newcomer.send("clanJoin", Json::object({{"clanId", clanId}})).empty());
     for (const auto& [id, expected] : {std::pair(veteran, 1), std::pair(newcomerId, 0)})
