@@ -1223,14 +1223,8 @@ std::vector<int> strongestHeroes(const Json& user) {
     return ids;
 }
 
-void arrangeVeteranWar(Call& call) {
-    Json clan = ownClan(call);
-    // Once a server: a second veteran's clan meets the same rival, as clans of one server would.
-    Json rival = rivalClan(call, clan["serverId"]);
-    if (!rival.hasValue())
-        rival = foundRival(call, clan["serverId"]);
-    clan.set("league", VETERAN_LEAGUE);
-    // Every member has both teams, the veteran only his heroes; four companions hold the plan.
+// Every member has both teams, the veteran only his heroes.
+void armMembers(Call& call, const Json& clan) {
     const std::vector<std::string> members = clan["members"].asStrings();
     for (size_t n = 0; n < members.size(); ++n)
         if (members[n] != call.userId())
@@ -1238,6 +1232,10 @@ void arrangeVeteranWar(Call& call) {
     const std::vector<int> heroes = strongestHeroes(call.player);
     call.player.objectAt("clanWar").objectAt("teams").set(HEROES, heroes);
     saveTeam(call, HEROES, heroes);
+}
+
+// Four companions hold the plan, each a hero slot and a titan slot.
+void placeCompanions(Call& call, const Json& clan) {
     const std::vector<std::string> heroSlots = slotIdsOfType(call, "hero");
     const std::vector<std::string> titanSlots = slotIdsOfType(call, "titan");
     Json plan = warState(clan).objectAt("plan");
@@ -1247,13 +1245,20 @@ void arrangeVeteranWar(Call& call) {
         plan.set(titanSlots[placed], id);
         ++placed;
     }
+}
+
+Json writeSampleHistory(Call& call, const Json& clan, const Json& rival) {
     const Json history = sampleHistory(call, rival);
     warState(clan).set("history", history);
     int index = 0;
     for (const Json& entry : history.items())
         fightUnasked("a past day of the clan war",
                      [&] { writeDay(call, clan, dayKey(entry), sampleDay(call, clan, rival, index++)); });
-    // The week's standing and the last week's are those of the history's days, whichever day it is.
+    return history;
+}
+
+// The week's standing and the last week's are those of the history's days, whichever day it is.
+void setSampleStandings(Call& call, const Json& clan, const Json& history) {
     const std::string season = seasonOf(call.now)["season"].asString();
     const std::string previous = seasonOf(call.now - WEEK)["season"].asString();
     const int place = sampleStanding(call, history, season, VETERAN_LEAGUE);
@@ -1269,6 +1274,18 @@ void arrangeVeteranWar(Call& call) {
                                                    {"prevLeague", VETERAN_LEAGUE_BEFORE},
                                                    {"prevPosition", placeBefore},
                                                    {"prevPoints", pointsBefore}}));
+}
+
+void arrangeVeteranWar(Call& call) {
+    Json clan = ownClan(call);
+    // Once a server: a second veteran's clan meets the same rival, as clans of one server would.
+    Json rival = rivalClan(call, clan["serverId"]);
+    if (!rival.hasValue())
+        rival = foundRival(call, clan["serverId"]);
+    clan.set("league", VETERAN_LEAGUE);
+    armMembers(call, clan);
+    placeCompanions(call, clan);
+    setSampleStandings(call, clan, writeSampleHistory(call, clan, rival));
 }
 
 /// The characters of a clan of the sandbox's own take up its war as members would: those of the war's team

@@ -279,6 +279,24 @@ Json fireworksLaunch(Call& call) {
     return treeFields(clanTree(call)).set("reward", action["reward"].clone());
 }
 
+// Once every check has passed: the player pays, the presents wait and the sender is rewarded.
+Json sendGifts(Call& call, const Json& box, int libId, const std::string& receiver, int64_t amount,
+               Json& original) {
+    // The price is the first of the box's items, once a box.
+    const Json price = firstItem(box["cost"]);
+    require(price.hasValue(), "NotAvailable", "the gift has no price");
+    charge(call, times(price, static_cast<int>(amount)));
+    Json ids = Json::array();
+    for (int64_t n = 0; n < amount; ++n)
+        ids.push(newGift(call, libId, call.userId(), receiver)["id"]);
+    if (original.hasValue())
+        original.set("replayGiftId", ids[0]);
+    const Json reward = senderReward(call, box, static_cast<int>(amount));
+    grant(call, reward);
+    call.pushTo(receiver, "nyGiftSend", Json::object({{"userId", call.userId()}, {"amount", amount}}));
+    return Json::object({{"giftIds", ids}, {"reward", reward}});
+}
+
 Json newYearGiftSend(Call& call) {
     require(offerTypeRunning(call, "newYear"), "NotAvailable", "the season is over");
     const std::string receiver = call.arg("userId").asString();
@@ -319,19 +337,7 @@ Json newYearGiftSend(Call& call) {
         return softError("NotFound", concat(receiverUser["name"].asString(),
                                             " has moved to another server, where presents cannot reach them. "
                                             "Nothing was spent."));
-    // The price is the first of the box's items, once a box.
-    const Json price = firstItem(box["cost"]);
-    require(price.hasValue(), "NotAvailable", "the gift has no price");
-    charge(call, times(price, static_cast<int>(amount)));
-    Json ids = Json::array();
-    for (int64_t n = 0; n < amount; ++n)
-        ids.push(newGift(call, libId, call.userId(), receiver)["id"]);
-    if (original.hasValue())
-        original.set("replayGiftId", ids[0]);
-    const Json reward = senderReward(call, box, static_cast<int>(amount));
-    grant(call, reward);
-    call.pushTo(receiver, "nyGiftSend", Json::object({{"userId", call.userId()}, {"amount", amount}}));
-    return Json::object({{"giftIds", ids}, {"reward", reward}});
+    return sendGifts(call, box, libId, receiver, amount, original);
 }
 
 Json newYearGiftOpen(Call& call) {

@@ -122,21 +122,7 @@ void LeagueFlagSet::updateFlagState(size_t index, bool own) {
         break;
     case Kind::Stay:
         flag.reward = daily(&_league);
-        if (_strategy == ArenaLeagueFlagsStrategy::FIGHTS_DOWN_UP()) {
-            flag.topKey = key("_STAY_DESC");
-            flag.topArgs = {_league.downFightsLimit + 1, _league.upFightsLimit - 1};
-        } else if (_strategy == ArenaLeagueFlagsStrategy::FIGHTS_DOWN_PLACES_UP()) {
-            const bool downActive = own && _active == 0;
-            const bool upActive = own && _active == 2;
-            flag.topKey = key(downActive ? "_STAY_DOWN_DESC" : upActive ? "_STAY_UP_DESC" : "_STAY_DESC");
-            flag.topArgs = downActive ? std::vector{_league.downFightsLimit, up + 1}
-                                      : std::vector{up + 1, _league.downFightsLimit};
-        } else {
-            flag.topKey = key("_STAY_DESC");
-            flag.topArgs = {size - down, _strategy == ArenaLeagueFlagsStrategy::PLACES_DOWN_PLACES_REWARDS()
-                                             ? _stayUpLimit
-                                             : up + 1};
-        }
+        describeStay(flag, own);
         break;
     case Kind::Up:
         flag.topKey = key("_UP_DESC");
@@ -151,6 +137,25 @@ void LeagueFlagSet::updateFlagState(size_t index, bool own) {
         flag.reward = _league.getTotalPlaceReward(place);
         break;
     }
+    }
+}
+
+void LeagueFlagSet::describeStay(LeagueFlagState& flag, bool own) const {
+    const int up = _league.upPointsLimit;
+    if (_strategy == ArenaLeagueFlagsStrategy::FIGHTS_DOWN_UP()) {
+        flag.topKey = key("_STAY_DESC");
+        flag.topArgs = {_league.downFightsLimit + 1, _league.upFightsLimit - 1};
+    } else if (_strategy == ArenaLeagueFlagsStrategy::FIGHTS_DOWN_PLACES_UP()) {
+        const bool downActive = own && _active == 0;
+        const bool upActive = own && _active == 2;
+        flag.topKey = key(downActive ? "_STAY_DOWN_DESC" : upActive ? "_STAY_UP_DESC" : "_STAY_DESC");
+        flag.topArgs = downActive ? std::vector{_league.downFightsLimit, up + 1}
+                                  : std::vector{up + 1, _league.downFightsLimit};
+    } else {
+        flag.topKey = key("_STAY_DESC");
+        flag.topArgs = {_league.groupSize - _league.downPointsLimit,
+                        _strategy == ArenaLeagueFlagsStrategy::PLACES_DOWN_PLACES_REWARDS() ? _stayUpLimit
+                                                                                            : up + 1};
     }
 }
 

@@ -43,6 +43,8 @@ private:
 
     void calcActiveFlag(int place, int fights, int groupSize);
     void updateFlagState(size_t index, bool ownLeague);
+    /// The texts of the flag of staying in the league, which differ by the strategy.
+    void describeStay(LeagueFlagState& flag, bool own) const;
     std::string key(const char* suffix) const;
 
     const ArenaLeagueDescription& _league;

@@ -179,6 +179,28 @@ double indentOf(TextAlign align, double spare) {
     return align == TextAlign::Right ? spare : 0;
 }
 
+/// Sets the characters with the markup's formats and icons among them, and ends the last line.
+Typesetter setMarkedText(Typesetter setter, const std::u32string& characters, const SpecialCharData& markup,
+                         SpecialTextRenderer::IconSource icons) {
+    size_t next = 0;
+    const auto setUpTo = [&](size_t end) {
+        for (; next < std::min(end, characters.size()); ++next)
+            setter.addCharacter(characters[next]);
+    };
+    for (const SpecialChar& part : markup.parts) {
+        if (part.position > characters.size())
+            break;
+        setUpTo(part.position);
+        if (part.kind != SpecialChar::Kind::Icon)
+            setter.applyFormat(part);
+        else if (Ref<Texture> icon = icons ? icons(part.icon) : nullptr)
+            setter.addIcon(std::move(icon));
+    }
+    setUpTo(characters.size());
+    setter.endLine();
+    return setter;
+}
+
 /// Sets the text again so that its last word does not stand alone, in as many lines; where no such setting
 /// exists, the first stays. A centred text balances its lines, whether its last word stood alone or not; one
 /// set against a side keeps its measure.
@@ -244,24 +266,8 @@ Point SpecialTextRenderer::layOut(const std::string& text, const TextFormat& for
     const double lineAdvance = (std::isnan(lineHeight) ? font.lineHeight() : lineHeight) * scale;
     const double room = box.wordWrap ? box.width.room() : UNBOUNDED;
     const auto typeset = [&](double wrapWidth, size_t wideFrom = SIZE_MAX) {
-        Typesetter setter(font, scale, lineAdvance, wrapWidth, wideFrom, room, format.color);
-        size_t next = 0;
-        const auto setUpTo = [&](size_t end) {
-            for (; next < std::min(end, characters.size()); ++next)
-                setter.addCharacter(characters[next]);
-        };
-        for (const SpecialChar& part : markup.parts) {
-            if (part.position > characters.size())
-                break;
-            setUpTo(part.position);
-            if (part.kind != SpecialChar::Kind::Icon)
-                setter.applyFormat(part);
-            else if (Ref<Texture> icon = _icons ? _icons(part.icon) : nullptr)
-                setter.addIcon(std::move(icon));
-        }
-        setUpTo(characters.size());
-        setter.endLine();
-        return setter;
+        return setMarkedText(Typesetter(font, scale, lineAdvance, wrapWidth, wideFrom, room, format.color),
+                             characters, markup, _icons);
     };
     Typesetter setter = typeset(room);
     const bool centred = format.align == TextAlign::Center;
