@@ -40,8 +40,8 @@
 #include "game/ui/widgets/tabs.h"
 #include "sandbox/clan_war.h"
 #include "sandbox/clans.h"
-#include "sandbox/units.h"
 #include "support/client/battle_fixture.h"
+#include "support/client/clan_war_mates.h"
 #include "support/client/overlay_tutorial.h"
 #include "support/client/player_driver.h"
 #include "support/client/time_skips.h"
@@ -152,19 +152,13 @@ TEST_F(ClanWarJourneys, TheChampionsWindowFollowsAMatesNewDefenceTeam) {
     rest();
     // The second row is a mate's, whose titans stand in the plan already.
     const std::string before = text("tf_titans#1");
-    std::string mate;
-    for (const auto& member : player().clan->clan()->members())
-        if (member->nickname() == text("tf_name#1"))
-            mate = member->id();
+    const std::string mate = mateNamed(player(), text("tf_name#1"));
     ASSERT_FALSE(mate.empty());
     onServer([&mate](sandbox::Call& call) {
-        Json units = Json::array();
-        for (const Json& titan : call.player["titans"].items())
-            if (units.size() < 5)
-                units.push(sandbox::unitSummary(call, titan, call.player));
-        call.push("clanWarSetDefenceTeam", Json::object({{"userId", mate},
-                                                         {"type", "clanDefence_titans"},
-                                                         {"team", Json::object({{"units", units}})}}));
+        call.push("clanWarSetDefenceTeam",
+                  Json::object({{"userId", mate},
+                                {"type", "clanDefence_titans"},
+                                {"team", Json::object({{"units", titansTeam(call)}})}}));
     });
     rest();
     EXPECT_NE(text("tf_titans#1"), before);
