@@ -72,6 +72,14 @@ protected:
         arrange(sandbox::clanWarStartNow);
         complete(war().action_getStatus());
     }
+    /// Opens the start screen before the day's war and leaves it open for an hour; whether the war has begun.
+    bool theWarStartsOnTheOpenStartScreen() {
+        openTheWar();
+        leaveTheOverlayTutorial(*this);
+        waitLong(*this, 3600 * 1000);
+        settle();
+        return war().hasActiveWar();
+    }
     /// The veteran logged in while a war is under way for his clan, with one start of the client.
     void loginAtWar() {
         loginArranged(Profile::Veteran, sandbox::clanWarStartNow);
@@ -487,11 +495,7 @@ TEST_F(ClanWarJourneys, ADefenceGatheringSendsItsTeamOnceAndSavesItOnlyWhenItHea
 
 TEST_F(ClanWarJourneys, TheWarStartsAndThePlayerTakesTheEnemysEmptyFortification) {
     login(Profile::Veteran);
-    openTheWar();
-    leaveTheOverlayTutorial(*this);
-    waitLong(*this, 3600 * 1000);
-    settle();
-    ASSERT_TRUE(war().hasActiveWar());
+    ASSERT_TRUE(theWarStartsOnTheOpenStartScreen());
     EXPECT_TRUE(isShown("attack_block"));
     EXPECT_EQ(bound<ClipProgressBar>("attack_block/progress").value(), 50);
 
@@ -548,11 +552,7 @@ TEST_F(ClanWarJourneys, TheWarStartsAndThePlayerTakesTheEnemysEmptyFortification
 // attacks as they come, as a reopen shows them.
 TEST_F(ClanWarJourneys, TheStartScreenLeftOpenFollowsTheWarsAttacksAsAReopenShowsThem) {
     login(Profile::Veteran);
-    openTheWar();
-    leaveTheOverlayTutorial(*this);
-    waitLong(*this, 3600 * 1000);
-    settle();
-    ASSERT_TRUE(war().hasActiveWar());
+    ASSERT_TRUE(theWarStartsOnTheOpenStartScreen());
     const auto shown = [] {
         return concat(text("attack_block/defender_info/tf_points"), " : ",
                       text("attack_block/attacker_info/tf_points"), " / ", text("attack_block/tf_tries"));
