@@ -28,6 +28,18 @@ void openCurrentFloor(Gallery& gallery) {
     gallery.tap(concat("floor_", GameModel::player().tower->floor().value(), "/button"));
 }
 
+/// Fights the current floor's first enemy on Auto, at the test speed, until the window `result` opens.
+void fightTheFirstEnemyOnAuto(Gallery& gallery, std::string result) {
+    BattleGuiMediator::enableTestSpeedUp().setValue(true);
+    openCurrentFloor(gallery);
+    gallery.tap("enemy$0/button_fight");
+    gallery.tap("button_start");
+    gallery.waitUntil(isBattleShown);
+    gallery.rest();
+    gallery.tap("button_auto");
+    gallery.waitUntil([&] { return PlayerDriver::topWindowName() == result; }, 900000);
+}
+
 } // namespace
 
 GALLERY(tower, screen) {
@@ -99,33 +111,19 @@ ARRANGED_GALLERY(tower, team_gather) {
 
 GALLERY(tower, reward) {
     showTimeMs = 2500;
-    BattleGuiMediator::enableTestSpeedUp().setValue(true);
-    openCurrentFloor(*this);
-    tap("enemy$0/button_fight");
-    tap("button_start");
-    waitUntil(isBattleShown);
-    rest();
-    tap("button_auto");
-    waitUntil([] { return topWindowName() == TowerWindowKeys::VICTORY; }, 900000);
+    fightTheFirstEnemyOnAuto(*this, TowerWindowKeys::VICTORY);
 }
 
 // Lost on Auto to an enemy far above the team: the cards name heroes who fought.
 ARRANGED_GALLERY(tower, defeat) {
     showTimeMs = 1500;
-    BattleGuiMediator::enableTestSpeedUp().setValue(true);
     arrange([](sandbox::Call& call) {
         sandbox::enterTowerFloor(call, 1);
         for (const char* difficulty : {"1", "2"})
             call.player["tower"]["floor"]["userData"][difficulty].set("heroes",
                                                                       unitsAt(130, {4, 5, 6, 7, 8}, 6, 15));
     });
-    openCurrentFloor(*this);
-    tap("enemy$0/button_fight");
-    tap("button_start");
-    waitUntil(isBattleShown);
-    rest();
-    tap("button_auto");
-    waitUntil([] { return topWindowName() == "mission_defeat"; }, 900000);
+    fightTheFirstEnemyOnAuto(*this, "mission_defeat");
 }
 
 // One buff bought, and four skulls left: enough for the next, too few for the last.

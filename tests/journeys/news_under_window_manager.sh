@@ -46,11 +46,14 @@ placed=$(place_of "$(page)")
 await "the page over the game" over "$(page)" "$(frame_of "$window")"
 
 # A window manager that draws the window growing out of its icon said that it was restored as the growing
-# began, and the page stood where the window was then, below the screen.
-xdotool windowminimize "$window"
-await "the page to step aside" eval '[[ $(place_of "$(page)") != "$placed" ]]'
-wmctrl -i -a "$window"
-await "the page back in its place" page_in_place
+# began, and the page stood where the window was then, below the screen. Whether the client heard of it before
+# the growing ended is a race, which one restore in three or so won even so: three restores in a row.
+for _ in 1 2 3; do
+  xdotool windowminimize "$window"
+  await "the page to step aside" eval '[[ $(place_of "$(page)") != "$placed" ]]'
+  wmctrl -i -a "$window"
+  await "the page back in its place" page_in_place
+done
 
 # The page stood over every window of the screen.
 xmessage -geometry 600x300+100+100 "Another program" &

@@ -189,7 +189,6 @@ TEST_F(SummoningCircle, TheWayToTheDungeonClosesTheCircleAndKeepsTheClansTown) {
     EXPECT_TRUE(isShown("button_summoncircle"));
 }
 
-// Spheres are sold in the clan's shops, not won in its dungeon: a summon short of them says so.
 // The circle's bar reads the clan's titanite of today as the clan's figure changes: the day's turn starts it
 // afresh while the circle stays open.
 TEST_F(SummoningCircle, TheBarFollowsTheClansTitaniteAcrossTheDaysTurn) {
@@ -203,6 +202,7 @@ TEST_F(SummoningCircle, TheBarFollowsTheClansTitaniteAcrossTheDaysTurn) {
     EXPECT_EQ(text("progress_titanite/tf_progress_value"), "0/100");
 }
 
+// Spheres are sold in the clan's shops, not won in its dungeon: a summon short of them says so.
 TEST_F(SummoningCircle, ASummonShortOfSpheresSaysTheClanShopsSellThem) {
     login(Profile::Veteran);
     const int sphere = circle().cost_single.outputDisplayFirst()->item()->id;

@@ -51,8 +51,8 @@
 #include "sandbox/clans.h"
 #include "sandbox/global_clan_war.h"
 #include "sandbox/server.h"
-#include "sandbox/units.h"
 #include "support/client/battle_fixture.h"
+#include "support/client/clan_war_mates.h"
 #include "support/client/overlay_tutorial.h"
 #include "support/client/player_driver.h"
 #include "support/client/time_skips.h"
@@ -463,20 +463,13 @@ TEST_F(GlobalClanWarJourneys, TheChampionsWindowFollowsAMatesNewDefenceTeams) {
     tap("button_champions");
     rest();
     const std::string before = text("tf_titans#1");
-    std::string mate;
-    for (const auto& member : player().clan->clan()->members())
-        if (member->nickname() == text("tf_name#1"))
-            mate = member->id();
+    const std::string mate = mateNamed(player(), text("tf_name#1"));
     ASSERT_FALSE(mate.empty());
     onServer([&mate](sandbox::Call& call) {
-        Json team = Json::array();
-        for (const Json& titan : call.player["titans"].items())
-            if (team.size() < 5)
-                team.push(sandbox::unitSummary(call, titan, call.player));
         call.push("globalClanWarSetDefenceTeam",
                   Json::object({{"userId", mate},
                                 {"type", "globalClanDefence_titans"},
-                                {"team", Json::object({{"units", Json::array({team})}})}}));
+                                {"team", Json::object({{"units", Json::array({titansTeam(call)})}})}}));
     });
     rest();
     EXPECT_NE(text("tf_titans#1"), before);

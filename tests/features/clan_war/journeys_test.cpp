@@ -40,8 +40,8 @@
 #include "game/ui/widgets/tabs.h"
 #include "sandbox/clan_war.h"
 #include "sandbox/clans.h"
-#include "sandbox/units.h"
 #include "support/client/battle_fixture.h"
+#include "support/client/clan_war_mates.h"
 #include "support/client/overlay_tutorial.h"
 #include "support/client/player_driver.h"
 #include "support/client/time_skips.h"
@@ -71,6 +71,14 @@ protected:
     void startTheWar() {
         arrange(sandbox::clanWarStartNow);
         complete(war().action_getStatus());
+    }
+    /// Opens the start screen before the day's war and leaves it open for an hour; whether the war has begun.
+    bool theWarStartsOnTheOpenStartScreen() {
+        openTheWar();
+        leaveTheOverlayTutorial(*this);
+        waitLong(*this, 3600 * 1000);
+        settle();
+        return war().hasActiveWar();
     }
     /// The veteran logged in while a war is under way for his clan, with one start of the client.
     void loginAtWar() {
@@ -152,19 +160,13 @@ TEST_F(ClanWarJourneys, TheChampionsWindowFollowsAMatesNewDefenceTeam) {
     rest();
     // The second row is a mate's, whose titans stand in the plan already.
     const std::string before = text("tf_titans#1");
-    std::string mate;
-    for (const auto& member : player().clan->clan()->members())
-        if (member->nickname() == text("tf_name#1"))
-            mate = member->id();
+    const std::string mate = mateNamed(player(), text("tf_name#1"));
     ASSERT_FALSE(mate.empty());
     onServer([&mate](sandbox::Call& call) {
-        Json units = Json::array();
-        for (const Json& titan : call.player["titans"].items())
-            if (units.size() < 5)
-                units.push(sandbox::unitSummary(call, titan, call.player));
-        call.push("clanWarSetDefenceTeam", Json::object({{"userId", mate},
-                                                         {"type", "clanDefence_titans"},
-                                                         {"team", Json::object({{"units", units}})}}));
+        call.push("clanWarSetDefenceTeam",
+                  Json::object({{"userId", mate},
+                                {"type", "clanDefence_titans"},
+                                {"team", Json::object({{"units", titansTeam(call)}})}}));
     });
     rest();
     EXPECT_NE(text("tf_titans#1"), before);
@@ -493,11 +495,7 @@ TEST_F(ClanWarJourneys, ADefenceGatheringSendsItsTeamOnceAndSavesItOnlyWhenItHea
 
 TEST_F(ClanWarJourneys, TheWarStartsAndThePlayerTakesTheEnemysEmptyFortification) {
     login(Profile::Veteran);
-    openTheWar();
-    leaveTheOverlayTutorial(*this);
-    waitLong(*this, 3600 * 1000);
-    settle();
-    ASSERT_TRUE(war().hasActiveWar());
+    ASSERT_TRUE(theWarStartsOnTheOpenStartScreen());
     EXPECT_TRUE(isShown("attack_block"));
     EXPECT_EQ(bound<ClipProgressBar>("attack_block/progress").value(), 50);
 
@@ -554,11 +552,7 @@ TEST_F(ClanWarJourneys, TheWarStartsAndThePlayerTakesTheEnemysEmptyFortification
 // attacks as they come, as a reopen shows them.
 TEST_F(ClanWarJourneys, TheStartScreenLeftOpenFollowsTheWarsAttacksAsAReopenShowsThem) {
     login(Profile::Veteran);
-    openTheWar();
-    leaveTheOverlayTutorial(*this);
-    waitLong(*this, 3600 * 1000);
-    settle();
-    ASSERT_TRUE(war().hasActiveWar());
+    ASSERT_TRUE(theWarStartsOnTheOpenStartScreen());
     const auto shown = [] {
         return concat(text("attack_block/defender_info/tf_points"), " : ",
                       text("attack_block/attacker_info/tf_points"), " / ", text("attack_block/tf_tries"));

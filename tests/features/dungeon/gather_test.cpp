@@ -24,16 +24,20 @@ protected:
         rest();
         return window;
     }
+    /// Floor 12, which offers two teams of titans, the first fought by fire titans; the fire titan 4010 lies
+    /// fallen.
+    void onTheFireTitansFloorWithOneFallen() {
+        arrange([](sandbox::Call& call) {
+            call.player["dungeon"].set("floorNumber", 12).remove("enemies");
+            call.player["dungeon"]["states"].objectAt("titans").set(
+                "4010", Json::object({{"hp", 0}, {"maxHp", 9000}, {"energy", 0}, {"isDead", true}}));
+        });
+    }
 };
 
 TEST_F(DungeonGathering, AnElementalTitanEnemyIsOfferedOnlyTitansOfItsAttackerElementTheFallenGreyed) {
     login(Profile::Veteran);
-    // Floor 12 offers two titan teams; the first is fought by fire titans.
-    arrange([](sandbox::Call& call) {
-        call.player["dungeon"].set("floorNumber", 12).remove("enemies");
-        call.player["dungeon"]["states"].objectAt("titans").set(
-            "4010", Json::object({{"hp", 0}, {"maxHp", 9000}, {"energy", 0}, {"isDead", true}}));
-    });
+    onTheFireTitansFloorWithOneFallen();
     const auto window = floorWindow();
     EXPECT_TRUE(window->isTitanFloor());
     window->action_chooseDifficulty(1);
@@ -123,11 +127,7 @@ TEST_F(DungeonGathering, TheSavedTeamsFreePlacesGoToTheStrongestStandingWhoMayFi
     login(Profile::Veteran);
     // Floor 12's first team is fought by fire titans, of whom the veteran has four. He fought it with one
     // while the others lay fallen, and now all but 4010 stand again.
-    arrange([](sandbox::Call& call) {
-        call.player["dungeon"].set("floorNumber", 12).remove("enemies");
-        call.player["dungeon"]["states"].objectAt("titans").set(
-            "4010", Json::object({{"hp", 0}, {"maxHp", 9000}, {"energy", 0}, {"isDead", true}}));
-    });
+    onTheFireTitansFloorWithOneFallen();
     std::vector<const UnitDescription*> fire;
     for (const auto& titan : player().titans->getList())
         if (static_cast<const TitanDescription*>(titan->unit())->details.element == "fire")

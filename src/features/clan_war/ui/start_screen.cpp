@@ -436,8 +436,8 @@ void ClanWarStartScreen::showAttackLabel(int tries) {
         translate(tries > 0 ? "UI_CLAN_WAR_ATTACK_BLOCK_ATTACK" : "UI_CLAN_WAR_MAIN_WINDOW_LOOK_BUTTON"));
 }
 
-/// The tries come with the first status answer that brings a war, which may follow the building.
-// The clan's tries are followed too: the companions' attacks spend them while the player's own stay.
+/// The tries come with the first status answer that brings a war, which may follow the building. The clan's
+/// tries are followed too: the companions' attacks spend them while the player's own stay.
 void ClanWarStartScreen::followTries() {
     for (const IntProperty* tries : {_mediator->tries_me(), _mediator->tries_clan()})
         if (tries) {
