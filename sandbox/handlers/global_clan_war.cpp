@@ -25,6 +25,9 @@ constexpr int TOURNEY_DAYS = 5;
 constexpr int ATTACK_SECONDS = 5 * 60;
 /// The enemy's champions attack this often while a war runs.
 constexpr int RIVAL_ATTACK_PERIOD = 25 * 60;
+/// The clan's own characters attack this seldom, from four hours into the war, so that their tries last
+/// through its day.
+constexpr int COMPANION_ATTACK_PERIOD = 4 * 60 * 60;
 constexpr int POINTS_PER_TEAM = 10;
 constexpr int FIRST_ENEMY_ID = 960000;
 constexpr const char* BATTLE_TYPE = "globalClanWar";
@@ -566,13 +569,13 @@ std::pair<std::vector<int>, Json> fightSlot(Call& call, const Json& attacker, co
     return {won, battles};
 }
 
-/// One attack of an enemy champion, on the first slot of the other side's that stands ready in an open tier
-/// and that he has a team of its kind for.
-void rivalAttack(Call& call, Json war, const Json& enemy, const std::string& attackerId) {
-    const int enemyId = enemy["id"].asInt();
-    const int defendingId = enemyOf(war, enemyId);
+/// One attack of a champion of `attackingClan`, on the first slot of the other side's that stands ready in an
+/// open tier and that he has a team of its kind for.
+void characterAttacks(Call& call, Json war, const Json& attackingClan, const std::string& attackerId) {
+    const int attackingId = attackingClan["id"].asInt();
+    const int defendingId = enemyOf(war, attackingId);
     std::optional<CharacterAttack> attack =
-        characterAttack(call, war, enemyId, defendingId, attackerId, KIND);
+        characterAttack(call, war, attackingId, defendingId, attackerId, KIND);
     if (!attack)
         return;
     auto& [defending, attacking, attacker, slot, entry] = *attack;
@@ -586,7 +589,7 @@ void rivalAttack(Call& call, Json war, const Json& enemy, const std::string& att
     spendTry(attacking, attackerId);
     const bool told = war["end"].asInt64() > call.now;
     if (told)
-        pushToBoth(call, enemy, call.document("clan", toText(defendingId)), "globalClanWarAttack",
+        pushToBoth(call, attackingClan, call.document("clan", toText(defendingId)), "globalClanWarAttack",
                    Json::object({{"defenceClanId", defendingId},
                                  {"attackerTries", attacking["tries"][attackerId].asInt()},
                                  {"attackerId", attackerId},
@@ -597,25 +600,46 @@ void rivalAttack(Call& call, Json war, const Json& enemy, const std::string& att
     entry.set("pointsFarmed",
               std::min(entry["pointsFarmed"].asInt() + slotPoints, entry["totalPoints"].asInt()));
     const int bonus = takeIfBeaten(call, attacking, defending, slotId, attackerId);
-    fileOutcome(
-        call, war,
-        {enemyId, attackerId, slotId, std::string_view(kind) == "hero", slotPoints + bonus, battles, told});
+    fileOutcome(call, war,
+                {attackingId, attackerId, slotId, std::string_view(kind) == "hero", slotPoints + bonus,
+                 battles, told});
 }
 
-void playDueAttacks(Call& call, Json war) {
-    const Json enemy = enemyInWar(call, war);
-    if (!enemy.hasValue() || enemy["guardsmen"].empty())
+/// The champions of `clan` who are the sandbox's characters.
+std::vector<std::string> companionChampions(Call& call, const Json& clan) {
+    std::vector<std::string> ids;
+    for (const std::string& id : clan["guardsmen"].asStrings())
+        if (isCompanion(call.user(id)))
+            ids.push_back(id);
+    return ids;
+}
+
+/// The attacks of `fighters`, in turn, that have fallen due by now, counted under `key` of the war.
+void playDueAttacksOf(Call& call, Json war, const char* key, int64_t period, const Json& attackingClan,
+                      const std::vector<std::string>& fighters) {
+    if (fighters.empty())
         return;
-    const std::vector<std::string> fighters = enemy["guardsmen"].asStrings();
-    forEachDueAttack(call, war, "rivalAttacks", RIVAL_ATTACK_PERIOD, [&](int64_t done) {
-        fightUnasked("an enemy champion's attack", [&] {
-            rivalAttack(call, war, enemy, fighters[static_cast<size_t>(done) % fighters.size()]);
+    forEachDueAttack(call, war, key, period, [&](int64_t done) {
+        fightUnasked("a champion's attack", [&] {
+            characterAttacks(call, war, attackingClan, fighters[static_cast<size_t>(done) % fighters.size()]);
         });
     });
 }
 
-/// The enemy's attacks that fell due while the player did other things are fought at his next request of any
-/// kind, so that their pushes reach the windows he has open, as the war's own requests find them otherwise.
+/// The attacks due by now: the enemy's champions', and those of the clan's own characters, so that both sides
+/// move while the player watches.
+void playDueAttacks(Call& call, Json war) {
+    const Json enemy = enemyInWar(call, war);
+    if (!enemy.hasValue())
+        return;
+    playDueAttacksOf(call, war, "rivalAttacks", RIVAL_ATTACK_PERIOD, enemy, enemy["guardsmen"].asStrings());
+    const Json clan = call.document("clan", war["clans"][0].asString());
+    playDueAttacksOf(call, war, "companionAttacks", COMPANION_ATTACK_PERIOD, clan,
+                     companionChampions(call, clan));
+}
+
+/// The attacks that fell due while the player did other things are fought at his next request of any kind,
+/// so that their pushes reach the windows he has open, as the war's own requests find them otherwise.
 void playDueAttacksAfterCall(Call& call) {
     if (call.name.starts_with("globalClanWar"))
         return;
@@ -1419,7 +1443,7 @@ void globalClanWarRivalAttacks(Call& call) {
     war.set("rivalAttacks", done + 1);
     if (!fighters.empty())
         fightUnasked("an enemy champion's attack", [&] {
-            rivalAttack(call, war, enemy, fighters[static_cast<size_t>(done) % fighters.size()]);
+            characterAttacks(call, war, enemy, fighters[static_cast<size_t>(done) % fighters.size()]);
         });
 }
 

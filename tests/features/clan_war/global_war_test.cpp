@@ -1031,6 +1031,36 @@ TEST_F(GlobalClanWar, AnEnemyAttackDueIsPushedAtTheNextRequestOfAnyKind) {
     EXPECT_GT(war.defense->points(), before);
 }
 
+// The clan's own characters fight for it on the sandbox's clock, their tries spread through the war's day, so
+// that the war goes on after the enemy has taken every slot that the clan holds.
+TEST_F(GlobalClanWar, TheClansCharactersAttackTheEnemyThroughTheWarsDay) {
+    waitForTheNextWar();
+    ClanWarCurrentWar& war = model().getCurrentWar();
+    settle();
+    ASSERT_TRUE(war.ready().isReady());
+    const auto ourPointsAfter = [&](int minutes) {
+        Scheduler::instance().skip(int64_t{minutes} * 60 * 1000);
+        complete(core().commandManager->clan->clanGetInfo());
+        settle();
+        return war.attack->points();
+    };
+    EXPECT_EQ(ourPointsAfter(3 * 60 + 55), 0);
+    EXPECT_GT(ourPointsAfter(10), 0) << "a character's attack four hours into the war";
+    ourPointsAfter(8 * 60);
+    onServer([](sandbox::Call& call) {
+        const Json war = sandbox::globalClanWarOf(call);
+        const Json ours = war["sides"][sandbox::ownClan(call)["id"].asString()];
+        const Json enemy = war["sides"][toText(war["clans"][1].asInt())];
+        int spent = 0;
+        for (const JsonMember& tries : ours["tries"].members())
+            spent += 2 - tries.value.asInt();
+        EXPECT_EQ(spent, 3) << "one attack each four hours";
+        for (const JsonMember& slot : ours["slots"].members())
+            EXPECT_NE(slot.value["state"].asString(), "ready") << "the enemy has taken slot " << slot.key;
+        EXPECT_GT(enemy["points"].asInt(), 0);
+    });
+}
+
 // Empty slots fall to the champion who takes them, in the tiers open as he takes them, as the client reckons
 // them: a fortification left empty gives its bonus, and opens its tier for the next taking.
 TEST_F(GlobalClanWar, TakingEmptySlotsTakesThoseOfTheTiersOpenAsItStartsAndAnEmptyFortificationsBonus) {
@@ -1099,17 +1129,17 @@ TEST_F(GlobalClanWar, DaysOfWarLeaveOnlyTodaysWarAndTheOneBefore) {
 TEST_F(GlobalClanWar, AWarDayIsToldAsItWasFoughtOnTheDaysAfterIt) {
     constexpr int64_t DAY = 86400;
     int enemyId = 0;
-    // The day's war under way ends with these points: the enemy's champions attack no more.
+    // The day's war under way ends with these points: the champions of both sides attack no more.
     const auto endTodayAt = [&](int ours, int theirs) {
         int64_t day = 0;
         onServer([&](sandbox::Call& call) {
             Json war = sandbox::globalClanWarOf(call);
             enemyId = war["clans"][1].asInt();
             war["sides"][sandbox::ownClan(call)["id"].asString()].set("points", ours);
-            Json enemy = war["sides"][toText(enemyId)];
-            enemy.set("points", theirs);
-            for (const std::string& champion : enemy["tries"].keys())
-                enemy["tries"].set(champion, 0);
+            war["sides"][toText(enemyId)].set("points", theirs);
+            for (const JsonMember& side : war["sides"].members())
+                for (const std::string& champion : side.value["tries"].keys())
+                    side.value["tries"].set(champion, 0);
             day = war["start"].asInt64() / DAY * DAY;
         });
         return day;

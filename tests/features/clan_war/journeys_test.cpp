@@ -586,6 +586,35 @@ TEST_F(ClanWarJourneys, TheWarsStartOpensTheLockedPlanOnTheStartScreenLeftOpen) 
     EXPECT_TRUE(isShown("button_defense_blue"));
 }
 
+// A saved team keeps its Gather button while the plan is open, so that the gathering, which opens with the
+// saved team, can change it; a locked plan shows the button only beside an empty team, and disabled.
+TEST_F(ClanWarJourneys, TheDefenceTeamsGatherButtonFollowsThePlansLock) {
+    login(Profile::Veteran);
+    const UnitList heroes = player().heroes->teamData->getClanWarTeam(true, false);
+    ASSERT_FALSE(heroes.empty());
+    ASSERT_TRUE(player().heroes->teamData->getClanWarTeam(true, true).empty());
+    openTheWar();
+    leaveTheOverlayTutorial(*this);
+    for (const char* panel : {"hero_team/button_gather", "titan_team/button_gather"})
+        EXPECT_TRUE(bound<ClipButton>(panel).isEnabled()) << panel;
+    tap("hero_team/button_gather");
+    rest();
+    const auto* gathering =
+        dynamic_cast<const ClanWarDefenderTeamGatherPopupMediator*>(topWindow()->popupMediator());
+    ASSERT_NE(gathering, nullptr);
+    // The saved team comes preselected, less any hero that the gathering may not pick.
+    EXPECT_FALSE(gathering->descriptionList().empty());
+    EXPECT_THAT(gathering->descriptionList(), testing::IsSubsetOf(heroes));
+    GamePopupManager::closeAll();
+
+    skipToServerTime(static_cast<double>(war().time_nextWar() - 600));
+    restart();
+    openTheWar();
+    ASSERT_TRUE(isShown("layout_defense_lock"));
+    EXPECT_FALSE(isShown("hero_team/button_gather"));
+    EXPECT_FALSE(bound<ClipButton>("titan_team/button_gather").isEnabled());
+}
+
 // The sandbox's clock moves the rival on for a player in the game, and for no one who has left it: his next
 // call finds the attacks due, as it did before.
 TEST_F(ClanWarJourneys, TheRivalAttacksWithTheSandboxsClockOnlyWhileThePlayerIsInTheGame) {

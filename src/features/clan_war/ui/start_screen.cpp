@@ -546,7 +546,8 @@ void ClanWarStartScreen::setupTeamRenderer(ClanWarDefenderTeamClip& panel, bool 
                                                     : "UI_CLAN_WAR_START_VIEW_TF_LABEL_DEFENDERS_TITANS"));
 }
 
-/// The team shows itself; an empty one shows the gather button instead, which a locked plan disables.
+/// The team shows itself beside its gather button. A locked plan disables the button, and hides it beside a
+/// saved team; an open plan keeps it there, as the gathering opens with the saved team to change it.
 void ClanWarStartScreen::setTeamRendererData(ClanWarDefenderTeamClip& panel, const UnitValueObjects& team,
                                              bool defenseLocked) {
     panel.setUnitTeams(team);
