@@ -312,6 +312,30 @@ TEST_F(ShownBattle, TextsThatLandTogetherOverAFigureStandApartAsTheyRise) {
     }
 }
 
+// Two short numbers of one moment over a figure, as two heroes' blows on one enemy: the second stepped aside
+// and stood beside the first, so that "81" and "61" read "8161".
+TEST_F(ShownBattle, TwoNumbersOfOneMomentOverAFigureStandOneAboveTheOther) {
+    const Ref<BattleThread> thread = show(roster.battleRecord({1, 2}, {{3, 4}}));
+    waitUntil([&] { return scene().canBattle(); });
+    HeroView& over = *thread->objects()->getEnemyHeroByHeroId(3)->view;
+    const Sprite& container = *scene().textController->container;
+    std::vector<Ref<DisplayObject>> numbers;
+    for (const char* number : {"81", "61"}) {
+        scene().textController->show(over, number, 0xFFFFFF);
+        numbers.push_back(container.getChildAt(container.numChildren() - 1));
+    }
+    for (int frame = 0; frame < 60; ++frame) {
+        frames(1);
+        if (!numbers[0]->parent() || !numbers[1]->parent())
+            break;
+        if (frame == 4)
+            savePicture("battle_scene_numbers_of_one_moment");
+        const Rect older = numbers[0]->getBounds(&stage());
+        const Rect newer = numbers[1]->getBounds(&stage());
+        EXPECT_LE(older.bottom(), newer.y) << "frame " << frame;
+    }
+}
+
 // A blow that strikes two neighbours, one in each row, twice: the front one's numbers climbed into the back
 // one's and covered them.
 TEST_F(ShownBattle, TextsOverNeighboursStandApartAsTheyRise) {

@@ -128,8 +128,27 @@ ARRANGED_GALLERY(campaign, elite_tries) {
     make<EliteMissionTriesRefillPopupMediator>(*player().missions->eliteMissionGetById(27))->open();
 }
 
-GALLERY(campaign, victory) {
-    showTimeMs = 3500;
+/// A victory at rest: its rewards have flown, and the heroes' bars have filled. Each hero's "Level up!" rises
+/// and fades as his bar fills, one after another, so in the middle of it they stand at different heights.
+class VictoryGallery : public Gallery {
+protected:
+    // The stars come 400 ms apart, the five heroes' bars then start 500 ms apart and fill in 0.6 s, and the
+    // last "Level up!" fades 1.6 s after that, at 5.4 s.
+    VictoryGallery() { showTimeMs = 6000; }
+
+    /// The veteran's five, who gain 860 experience each.
+    void openVictory(std::string_view reward) {
+        auto result = make<MissionBattleResultValueObject>(battleOfFive(true));
+        Json all = Json::parse(reward);
+        all.set("heroXp", Json::object({{"1", 860}, {"2", 860}, {"3", 860}, {"4", 860}, {"5", 860}}));
+        result->reward = RewardData(all);
+        make<MissionRewardPopupMediator>(player(), result)->open();
+    }
+};
+
+#define VICTORY_GALLERY(window) GALLERY_OF(VictoryGallery, campaign, window, BeforeShow)
+
+VICTORY_GALLERY(victory) {
     auto result = make<MissionBattleResultValueObject>(battleOfFive(true));
     result->reward = RewardData(Json::parse(R"({"gold": 1460, "experience": 36, "gear": {"20": 1, "23": 2},
         "fragmentHero": {"11": 5}, "heroXp": {"1": 460, "2": 460, "3": 460, "4": 460, "5": 460}})"));
@@ -141,8 +160,7 @@ GALLERY(campaign, victory) {
 
 // Won on Auto by the team that the mission's gathering offers, as a player wins it: the row of heroes stands
 // as the gathering showed them.
-GALLERY(campaign, victory_played) {
-    showTimeMs = 3500;
+VICTORY_GALLERY(victory_played) {
     BattleGuiMediator::enableTestSpeedUp().setValue(true);
     openMission(9);
     tap("button_start");
@@ -152,22 +170,6 @@ GALLERY(campaign, victory_played) {
     tap("button_auto");
     waitUntil([] { return topWindowName() == "MissionRewardPopup"; }, 900000);
 }
-
-/// The victory of the veteran's five, who gain 860 experience each, until its rewards have flown.
-class VictoryGallery : public Gallery {
-protected:
-    VictoryGallery() { showTimeMs = 3500; }
-
-    void openVictory(std::string_view reward) {
-        auto result = make<MissionBattleResultValueObject>(battleOfFive(true));
-        Json all = Json::parse(reward);
-        all.set("heroXp", Json::object({{"1", 860}, {"2", 860}, {"3", 860}, {"4", 860}, {"5", 860}}));
-        result->reward = RewardData(all);
-        make<MissionRewardPopupMediator>(player(), result)->open();
-    }
-};
-
-#define VICTORY_GALLERY(window) GALLERY_OF(VictoryGallery, campaign, window, BeforeShow)
 
 // A first win of a late mission brings six pieces of gear besides the gold, the experience and the hero's
 // stones.

@@ -53,7 +53,7 @@ void BattleTextAnimationController::show(const HeroView& over, std::string text,
     const double headroom = -HeroView::hpTextSpawnPosition.y * over.position.scale;
     const Point start{over.position.x + randomBetween(-8, 8),
                       std::max(over.position.y - headroom, ceiling() + RISE + atRest.y)};
-    _floaters.push_back({view, start, -over.direction() * randomBetween(8, 24), atRest});
+    _floaters.push_back({view, &over, start, -over.direction() * randomBetween(8, 24), atRest});
 }
 
 double BattleTextAnimationController::ceiling() const {
@@ -119,10 +119,13 @@ void BattleTextAnimationController::keepClear(Placed& text, std::span<const Plac
             continue;
         }
         // Less across than upwards, as the wide numbers over two figures of a row meet at their ends: a step
-        // aside, once, and never off the screen.
+        // aside, once, and never off the screen. Over one figure they stack: two short numbers side by side
+        // would read as one.
         const double aside =
             text.box.x + (text.box.center().x < below->box.center().x ? -overlap.x : overlap.x);
-        if (!steppedAside && overlap.x < overlap.y && aside >= left && aside + text.box.width <= right) {
+        const bool neighbours = text.floater->over != below->floater->over;
+        if (neighbours && !steppedAside && overlap.x < overlap.y && aside >= left &&
+            aside + text.box.width <= right) {
             text.box.x = aside;
             steppedAside = true;
         } else {

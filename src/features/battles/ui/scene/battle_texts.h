@@ -33,6 +33,8 @@ private:
 
     struct Floater {
         Ref<DisplayObject> view;
+        /// The figure that it rises over, only compared with the others'.
+        const HeroView* over;
         Point start;
         double drift;
         /// At rest, when its pop is over.
@@ -48,7 +50,8 @@ private:
         Rect box;
         double scale;
     };
-    /// Moves the text up off those under it, or once aside; `left` and `right` are the screen's sides.
+    /// Moves the text up off those under it, or once aside off one over another figure; `left` and `right`
+    /// are the screen's sides.
     static void keepClear(Placed& text, std::span<const Placed> under, double left, double right);
     void place(const Placed& text, double top);
 
