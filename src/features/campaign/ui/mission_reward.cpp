@@ -321,31 +321,9 @@ private:
         clip->button_finish->initialize(translate("UI_DIALOG_MISSION_REWARD_FINISH_BUTTON"),
                                         {mediator, &MissionRewardPopupMediator::action_finish});
 
-        _heroes = make<RewardPopupHeroList>([] { return make<MissionRewardPopupHeroExpListItemRenderer>(); });
-        LayoutGroup* place = clip->hero_list_container->layoutGroup();
-        _heroes->setSize(place->width(), place->height());
-        place->addChild(_heroes);
-        _heroes->signal_rendererAdd.add(this, &MissionRewardPopup::onRendererAdd);
-        std::vector<Ref<UnitEntryValueObject>> heroes(mediator->heroExpReward().begin(),
-                                                      mediator->heroExpReward().end());
-        _heroes->setItems(heroes);
-
-        // Small tiles, so that a row of up to twelve items stands whole in the middle of the window.
-        clip->item_list->setItemRenderer<MissionRewardPopupRewardRendererSmall>();
-        const InventoryItemList items = mediator->itemRewardList();
-        clip->item_list->setItems(items);
-        clip->tf_empty_reward->setVisible(items.empty());
-
-        for (int n = 1; n <= 3; ++n) {
-            clip->star(n)->graphics()->setVisible(false);
-            clip->star(n)->stop();
-        }
-        _floatingTexts = make<HeroPopupFloatingTextContainer>();
-        _floatingTexts->setTouchable(false);
-        addChild(_floatingTexts);
-
-        mediator->signal_starAnimation().add(this, &MissionRewardPopup::showStar);
-        mediator->action_animateStars();
+        showHeroes();
+        showItems();
+        animateStars();
 
         _rewardAnimations = make<RewardAnimations>();
         _rewardAnimations->showAndLockPanels(mediator->reward());
@@ -360,6 +338,40 @@ private:
             return;
         showPlayable(*playable);
         core().playable->model().remove.add(this, &MissionRewardPopup::onPlayablePassed);
+    }
+
+    /// The heroes of the team with the experience that the mission gave each.
+    void showHeroes() {
+        _heroes = make<RewardPopupHeroList>([] { return make<MissionRewardPopupHeroExpListItemRenderer>(); });
+        LayoutGroup* place = clip->hero_list_container->layoutGroup();
+        _heroes->setSize(place->width(), place->height());
+        place->addChild(_heroes);
+        _heroes->signal_rendererAdd.add(this, &MissionRewardPopup::onRendererAdd);
+        std::vector<Ref<UnitEntryValueObject>> heroes(mediator->heroExpReward().begin(),
+                                                      mediator->heroExpReward().end());
+        _heroes->setItems(heroes);
+        // Over the window, the texts of their level-ups.
+        _floatingTexts = make<HeroPopupFloatingTextContainer>();
+        _floatingTexts->setTouchable(false);
+        addChild(_floatingTexts);
+    }
+
+    void showItems() {
+        // Small tiles, so that a row of up to twelve items stands whole in the middle of the window.
+        clip->item_list->setItemRenderer<MissionRewardPopupRewardRendererSmall>();
+        const InventoryItemList items = mediator->itemRewardList();
+        clip->item_list->setItems(items);
+        clip->tf_empty_reward->setVisible(items.empty());
+    }
+
+    /// The stars stay hidden until the mediator plays them, one by one.
+    void animateStars() {
+        for (int n = 1; n <= 3; ++n) {
+            clip->star(n)->graphics()->setVisible(false);
+            clip->star(n)->stop();
+        }
+        mediator->signal_starAnimation().add(this, &MissionRewardPopup::showStar);
+        mediator->action_animateStars();
     }
 
     void showPlayable(PlayableData& playable) {

@@ -264,6 +264,19 @@ void LogView::construct() {
     Quad* background = _panel->add<Quad>(_width, _height, PANEL_COLOR);
     background->setAlpha(PANEL_ALPHA);
 
+    addLogLists();
+    addCommandLine();
+    _panel->signal_touch.add(this, &LogView::onPanelTouched);
+
+    LogAggregator::instance().onGroupAdded.add(this, &LogView::addGroupView);
+    for (const Ref<LogGroup>& group : LogAggregator::instance().getLogs() | std::views::reverse)
+        addGroupView(*group);
+    _stage.signal_keyDown.add(this, &LogView::onKeyDown);
+    collectRecords();
+}
+
+/// The names of the logs on the right, which tick them, and the lines of the ticked logs beside them.
+void LogView::addLogLists() {
     _groupList = scroller(_width - LOG_NAMES_WIDTH, textPadding, LOG_NAMES_WIDTH, _height - 22);
     _groupList->setName("log_groups");
     _panel->addChild(_groupList);
@@ -274,8 +287,11 @@ void LogView::construct() {
     _logList->setName("log_list");
     _logScroller->viewPort().addChild(_logList);
     _logScroller->signal_scroll.add(this, &LogView::showLabelsInSight);
-    const LogStyleFactory& style = LogStyleFactory::instance();
+}
 
+/// The prompt and the input under the lines, in which a command is typed.
+void LogView::addCommandLine() {
+    const LogStyleFactory& style = LogStyleFactory::instance();
     Label* prompt = _panel->add<Label>();
     prompt->setTextFormat(style.monospaceFontFormat);
     prompt->setText(">");
@@ -292,13 +308,6 @@ void LogView::construct() {
     _input->setWidth(_width - LOG_NAMES_WIDTH - textPadding - _input->x());
     _input->setHeight(20);
     _panel->addChild(_input);
-    _panel->signal_touch.add(this, &LogView::onPanelTouched);
-
-    LogAggregator::instance().onGroupAdded.add(this, &LogView::addGroupView);
-    for (const Ref<LogGroup>& group : LogAggregator::instance().getLogs() | std::views::reverse)
-        addGroupView(*group);
-    _stage.signal_keyDown.add(this, &LogView::onKeyDown);
-    collectRecords();
 }
 
 void LogView::dispose() {

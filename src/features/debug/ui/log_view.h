@@ -44,6 +44,8 @@ private:
     class LogCheck;
     class LogGroupView;
 
+    void addLogLists();
+    void addCommandLine();
     void onKeyDown(KeyEvent& event);
     /// The typed line's answer.
     std::string run(const std::string& line);

@@ -85,6 +85,21 @@ void DungeonRoomItemRenderer::bind(DungeonFloorValueObject& floor) {
     });
     _clip->floor_number->setText(std::to_string(floor.number));
     _clip->floor_number->adjustSizeToFitWidth();
+    addFloorParts(floor);
+    floor.state_battle.onValue(this, &DungeonRoomItemRenderer::showBattle);
+    floor.state_saveIsCaptured.onValue(this, &DungeonRoomItemRenderer::showSaveIsCaptured);
+    floor.state_saveCanBeCaptured.onValue(this, [this](bool usable) {
+        if (auto* lever = as<DungeonLeverFloorClip>(_clip.get()))
+            lever->action_saveCanBeCaptured(usable);
+    });
+    floor.property_isCurrent.signal_update.add(this, &DungeonRoomItemRenderer::showCurrent);
+    floor.signal_animateSave.add(this, [this] { animateSave(0); });
+    resumeSaveAnimation(floor);
+    setInitialGlowAndBridge();
+}
+
+/// What the kind of floor adds: a battle's button, the front of the stairs, a lever that captures a save.
+void DungeonRoomItemRenderer::addFloorParts(DungeonFloorValueObject& floor) {
     if (auto* battle = as<DungeonBattleFloorClip>(_clip.get())) {
         battle->createBattleButton(floor);
         if (DungeonBattleButtonDisplayBase* display = battle->getBattleDisplayClip())
@@ -100,25 +115,22 @@ void DungeonRoomItemRenderer::bind(DungeonFloorValueObject& floor) {
             if (_floor)
                 signal_lever.dispatch(_floor.get());
         });
-    floor.state_battle.onValue(this, &DungeonRoomItemRenderer::showBattle);
-    floor.state_saveIsCaptured.onValue(this, &DungeonRoomItemRenderer::showSaveIsCaptured);
-    floor.state_saveCanBeCaptured.onValue(this, [this](bool usable) {
-        if (auto* lever = as<DungeonLeverFloorClip>(_clip.get()))
-            lever->action_saveCanBeCaptured(usable);
-    });
-    floor.property_isCurrent.signal_update.add(this, &DungeonRoomItemRenderer::showCurrent);
-    floor.signal_animateSave.add(this, [this] { animateSave(0); });
-    if (const int64_t start = floor.saveAnimationStartTime(); start != 0) {
-        const double elapsed = static_cast<double>(Scheduler::instance().now() - start) / 1000;
-        const double duration = as<DungeonLeverFloorClip>(_clip.get())
-                                    ? DungeonLeverFloorClip::ANIMATION_DURATION
-                                    : DungeonEntranceFloorClip::ANIMATION_DURATION;
-        if (elapsed < duration)
-            animateSave(elapsed);
-        else
-            showSaveIsCaptured(true);
-    }
-    setInitialGlowAndBridge();
+}
+
+/// A row made anew while its floor's save is being captured goes on with the capture where it stands, or
+/// shows the save captured once the capture's time has passed.
+void DungeonRoomItemRenderer::resumeSaveAnimation(const DungeonFloorValueObject& floor) {
+    const int64_t start = floor.saveAnimationStartTime();
+    if (start == 0)
+        return;
+    const double elapsed = static_cast<double>(Scheduler::instance().now() - start) / 1000;
+    const double duration = as<DungeonLeverFloorClip>(_clip.get())
+                                ? DungeonLeverFloorClip::ANIMATION_DURATION
+                                : DungeonEntranceFloorClip::ANIMATION_DURATION;
+    if (elapsed < duration)
+        animateSave(elapsed);
+    else
+        showSaveIsCaptured(true);
 }
 
 void DungeonRoomItemRenderer::showBattle(DungeonFloorBattleState state) {

@@ -40,6 +40,8 @@ protected:
 private:
     void unbind();
     void bind(DungeonFloorValueObject& floor);
+    void addFloorParts(DungeonFloorValueObject& floor);
+    void resumeSaveAnimation(const DungeonFloorValueObject& floor);
     void showBattle(DungeonFloorBattleState state);
     void showSaveIsCaptured(bool captured);
     void showCurrent(bool current);

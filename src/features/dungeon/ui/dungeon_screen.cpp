@@ -207,6 +207,26 @@ private:
         showQuest();
         setSize(_screen.baseWidth, _screen.baseHeight);
 
+        addLayers(art);
+        initializeButtons();
+        followTitanite();
+
+        mediator->signal_currentQuestProgressUpdate.add(this, &DungeonScreen::showQuestProgress);
+        mediator->signal_floorUpdate.add(this, &DungeonScreen::markElements);
+
+        mediator->transitionController()->initialize(*_list);
+        DungeonFloorGroupValueObject::property_horizontalScrollPosition().signal_update.add(
+            this, [this](const int&) { placeBackLayer(); });
+        mediator->property_titanWatcherIconState.onValue(this, [this](bool) { showTitansDot(); });
+
+        _heroes = make<DungeonFloorTeamRenderer>(mediator->state, *_clock, mediator->owner());
+        _heroes->start();
+        mediator->transitionController()->addToJuggler(*_clock);
+        _built = true;
+    }
+
+    /// From the back: the two parallax layers, the floors, the screen's own clip and its close button.
+    void addLayers(RsxGameAsset& art) {
         _farBack = art.create<GuiAnimation>("parallaxLayer_far_back");
         addChild(_farBack->graphics());
         _back = art.create<GuiAnimation>("parallaxLayerTest_back");
@@ -220,7 +240,9 @@ private:
         _close->signal_click.add(this, &PopupBase::close);
         addChild(_close->graphics());
         layOut();
+    }
 
+    void initializeButtons() {
         clip->tf_label_questReward->setText(translate("UI_DIALOG_QUEST_REWARD"));
         clip->button_finish->initialize(translate("UI_DIALOG_QUEST_FARM"),
                                         {mediator, &DungeonScreenMediator::action_farmCurrentQuest});
@@ -229,7 +251,10 @@ private:
                                        {mediator, &DungeonScreenMediator::action_showGuide});
         clip->button_titans->initialize(translate("UI_DIALOG_HERO_ELEMENT_NAVIGATE_TO_TITAN"),
                                         {mediator, &DungeonScreenMediator::action_showTitans});
+    }
 
+    /// The bar of titanite follows the player's and the clan's figures and the next reward.
+    void followTitanite() {
         const auto titanite = [this](const int&) { showTitanite(); };
         mediator->property_playerDungeonActivityPoints.signal_update.add(this, titanite);
         mediator->property_dungeonActivityPoints.signal_update.add(this, titanite);
@@ -238,18 +263,6 @@ private:
                                                                 [this](const auto&) { showTitanite(); });
         mediator->action_initUIValues();
         showTitanite();
-        mediator->signal_currentQuestProgressUpdate.add(this, &DungeonScreen::showQuestProgress);
-        mediator->signal_floorUpdate.add(this, &DungeonScreen::markElements);
-
-        mediator->transitionController()->initialize(*_list);
-        DungeonFloorGroupValueObject::property_horizontalScrollPosition().signal_update.add(
-            this, [this](const int&) { placeBackLayer(); });
-        mediator->property_titanWatcherIconState.onValue(this, [this](bool) { showTitansDot(); });
-
-        _heroes = make<DungeonFloorTeamRenderer>(mediator->state, *_clock, mediator->owner());
-        _heroes->start();
-        mediator->transitionController()->addToJuggler(*_clock);
-        _built = true;
     }
 
     Ref<DungeonFloorGroupList> makeFloorList() {

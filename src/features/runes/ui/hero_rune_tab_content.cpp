@@ -164,6 +164,21 @@ void HeroRuneTabContent::initialize(RsxGameAsset& asset, bool showHeroList) {
         updateActionBlock();
     });
 
+    followMediator();
+    buildMaterials(asset);
+    addHeroSwitch(*_clip, showHeroList);
+    initializeEnchanting();
+
+    onHeroUpdated(nullptr);
+    onRunesUpdated();
+    onRuneUpdated();
+    onSelectionUpdated();
+    _clip->animation_enchant->graphics()->setVisible(false);
+    _clip->animation_enchant->stop();
+    animationClock().join(this);
+}
+
+void HeroRuneTabContent::followMediator() {
     HeroRunePopupMediator& mediator = *_mediator;
     mediator.signal_heroUpdated.add(this, &HeroRuneTabContent::onHeroUpdated);
     mediator.runeMediator().signal_updated.add(this, &HeroRuneTabContent::onRunesUpdated);
@@ -172,7 +187,10 @@ void HeroRuneTabContent::initialize(RsxGameAsset& asset, bool showHeroList) {
     mediator.signal_runeEnchanted.add(this, &HeroRuneTabContent::onRuneEnchanted);
     mediator.signal_statsUpdated.add(this,
                                      [this](const BattleStatList& gains) { _showcase->showGains(gains); });
+}
 
+/// The items that enchant, which take no more once the rune's level is full.
+void HeroRuneTabContent::buildMaterials(RsxGameAsset& asset) {
     List& materials = *_clip->inventory_item_list->list;
     materials.setLayout(Layout::tiledRows(8));
     materials.setItemRendererFactory([this, asset = Ref<RsxGameAsset>(&asset)]() -> Ref<ItemRenderer> {
@@ -180,10 +198,12 @@ void HeroRuneTabContent::initialize(RsxGameAsset& asset, bool showHeroList) {
         renderer->canAdd = [this] { return _mediator->enchantProgress().canIncrease(); };
         return renderer;
     });
-    materials.setItems(mediator.inventoryItemListDataProvider());
+    materials.setItems(_mediator->inventoryItemListDataProvider());
+}
 
-    addHeroSwitch(*_clip, showHeroList);
-
+/// The rune slots, which choose the rune to enchant, and the ways to enchant it.
+void HeroRuneTabContent::initializeEnchanting() {
+    HeroRunePopupMediator& mediator = *_mediator;
     for (RuneItemClip* slot : _clip->rune)
         slot->signal_select.add(&mediator, &HeroRunePopupMediator::action_selectRune);
     _clip->tf_label_no_runes->setText(translate("UI_DIALOG_RUNES_NO_RUNES"));
@@ -197,14 +217,6 @@ void HeroRuneTabContent::initialize(RsxGameAsset& asset, bool showHeroList) {
                                       {&mediator, &HeroRunePopupMediator::action_enchant});
     _clip->button_enchant_gem->initialize(translate("UI_DIALOG_HERO_RUNE_ENCHANT_LEVEL"),
                                           {&mediator, &HeroRunePopupMediator::action_enchantStarmoney});
-
-    onHeroUpdated(nullptr);
-    onRunesUpdated();
-    onRuneUpdated();
-    onSelectionUpdated();
-    _clip->animation_enchant->graphics()->setVisible(false);
-    _clip->animation_enchant->stop();
-    animationClock().join(this);
 }
 
 std::string HeroRuneTabContent::header() const {

@@ -26,6 +26,9 @@ public:
     void advanceTime(double seconds);
 
 private:
+    void followMediator();
+    void buildMaterials(RsxGameAsset& asset);
+    void initializeEnchanting();
     void onHeroUpdated(const HeroDescription* hero);
     void onRunesUpdated();
     void onRuneUpdated();

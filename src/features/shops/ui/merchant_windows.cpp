@@ -240,60 +240,12 @@ public:
     /// Shows the hero, its slots and what the offer would bring.
     void show(PlayerHeroEntry& hero, const std::vector<Ref<Slot>>& slots, const MerchantSlots& offer,
               const MerchantOfferPreview& preview) {
-        _figure->loadHero(*hero.hero(), hero.currentSkin());
-        label_name->setText(hero.name());
-        tf_label_desc->setText(translate(offerHasSpareItems(hero, offer) ? "UI_POPUP_SPECIAL_SHOP_DESC_SPARE"
-                                                                         : "UI_POPUP_SPECIAL_SHOP_DESC"));
-        if (const auto former = std::exchange(_colorBadge, nullptr))
-            former->dispose();
-        if (const HeroColorData* color = hero.color()) {
-            ribbon_image->image()->setTextures(merchantRibbon(*color->color));
-            if ((_colorBadge = HeroColorNumberClip::create(color->color, false)))
-                layout_name->addChild(_colorBadge->graphics());
-        }
+        showHero(hero, offer);
         const int discount = core().merchant->utils->getDiscountAmount(offer);
-        for (size_t index = 0; index < inventory_slot.size() && index < slots.size(); ++index) {
-            const auto offered =
-                std::ranges::find_if(offer, [&](const Ref<SpecialShopSlotValueObject>& entry) {
-                    return entry->heroSlotId == slots[index]->slot() && entry->canBuy();
-                });
-            inventory_slot[index]->show(*slots[index], offered != offer.end(), discount);
-        }
-        // The slots that the offer fills glow over their neighbours, in the offer's order.
-        for (const Ref<SpecialShopSlotValueObject>& entry : offer)
-            if (entry->canBuy())
-                for (size_t index = 0; index < inventory_slot.size() && index < slots.size(); ++index)
-                    if (slots[index]->slot() == entry->heroSlotId)
-                        _raisedSlots.swapChildToTop(*inventory_slot[index]->graphics());
-
-        rank_block->graphics()->setVisible(preview.rankIncrease && !preview.skill);
-        rank_block->rank_name->layoutGroup()->removeChildren();
-        if (preview.rankIncrease) {
-            rank_block->portrait->setData(UnitUtils::createEntryValueObject(*preview.after));
-            if (Ref<GameLabel> colour = HeroColorNumberClip::createAutoSize(preview.after->color()->color))
-                rank_block->rank_name->layoutGroup()->addChild(colour);
-        }
-        skill_block->graphics()->setVisible(preview.skill);
-        if (preview.skill) {
-            skill_block->tf_skill_name->setText(preview.skill->name());
-            skill_block->skillIcon->setData(*preview.skill);
-            // At its first level, as the hero at the next rank would have it.
-            const SkillTooltipMessageFactory about(preview.after.get(), preview.skill);
-            std::string hint = concat(preview.skill->name(), "\n", about.description(1));
-            if (const std::string tags = about.tags(); !tags.empty())
-                hint += concat("\n", tags);
-            TooltipHelper::setTooltip(skill_block->graphics(), TooltipVO::text(hint));
-        }
-        if (power_block)
-            power_block->tf_power_value->setText(concat(preview.powerIncrease >= 0 ? "+" : "",
-                                                        NumberUtils::numberToString(preview.powerIncrease)));
-        std::string stats;
-        for (const BattleStatValueObject& stat : preview.battleStatSummary)
-            stats +=
-                concat(ColorUtils::colored(stat.name(), 0xFAE5B2), " ",
-                       ColorUtils::colored("+" + NumberUtils::groupDigits(stat.value()), 0xFEFFFD), "\n");
-        tf_stats->setText(stats);
-
+        showSlots(slots, offer, discount);
+        showRank(preview);
+        showSkill(preview);
+        showGains(preview);
         showPrice(merchantTotalCost(offer), discount);
         // As the purchase will do: a visit that no longer completes the hero's gear equips it.
         button_promote->setLabel(translate(offerPromotes(hero, offer) ? "UI_DIALOG_HERO_BUTTON_PROMOTE"
@@ -308,6 +260,75 @@ public:
     }
 
 private:
+    /// The hero's figure, name and colour, and whether the offer brings more than his slots take.
+    void showHero(PlayerHeroEntry& hero, const MerchantSlots& offer) {
+        _figure->loadHero(*hero.hero(), hero.currentSkin());
+        label_name->setText(hero.name());
+        tf_label_desc->setText(translate(offerHasSpareItems(hero, offer) ? "UI_POPUP_SPECIAL_SHOP_DESC_SPARE"
+                                                                         : "UI_POPUP_SPECIAL_SHOP_DESC"));
+        if (const auto former = std::exchange(_colorBadge, nullptr))
+            former->dispose();
+        if (const HeroColorData* color = hero.color()) {
+            ribbon_image->image()->setTextures(merchantRibbon(*color->color));
+            if ((_colorBadge = HeroColorNumberClip::create(color->color, false)))
+                layout_name->addChild(_colorBadge->graphics());
+        }
+    }
+
+    void showSlots(const std::vector<Ref<Slot>>& slots, const MerchantSlots& offer, int discount) {
+        for (size_t index = 0; index < inventory_slot.size() && index < slots.size(); ++index) {
+            const auto offered =
+                std::ranges::find_if(offer, [&](const Ref<SpecialShopSlotValueObject>& entry) {
+                    return entry->heroSlotId == slots[index]->slot() && entry->canBuy();
+                });
+            inventory_slot[index]->show(*slots[index], offered != offer.end(), discount);
+        }
+        // The slots that the offer fills glow over their neighbours, in the offer's order.
+        for (const Ref<SpecialShopSlotValueObject>& entry : offer)
+            if (entry->canBuy())
+                for (size_t index = 0; index < inventory_slot.size() && index < slots.size(); ++index)
+                    if (slots[index]->slot() == entry->heroSlotId)
+                        _raisedSlots.swapChildToTop(*inventory_slot[index]->graphics());
+    }
+
+    /// The colour that the offer promotes the hero to; a new skill takes its place.
+    void showRank(const MerchantOfferPreview& preview) {
+        rank_block->graphics()->setVisible(preview.rankIncrease && !preview.skill);
+        rank_block->rank_name->layoutGroup()->removeChildren();
+        if (preview.rankIncrease) {
+            rank_block->portrait->setData(UnitUtils::createEntryValueObject(*preview.after));
+            if (Ref<GameLabel> colour = HeroColorNumberClip::createAutoSize(preview.after->color()->color))
+                rank_block->rank_name->layoutGroup()->addChild(colour);
+        }
+    }
+
+    void showSkill(const MerchantOfferPreview& preview) {
+        skill_block->graphics()->setVisible(preview.skill);
+        if (!preview.skill)
+            return;
+        skill_block->tf_skill_name->setText(preview.skill->name());
+        skill_block->skillIcon->setData(*preview.skill);
+        // At its first level, as the hero at the next rank would have it.
+        const SkillTooltipMessageFactory about(preview.after.get(), preview.skill);
+        std::string hint = concat(preview.skill->name(), "\n", about.description(1));
+        if (const std::string tags = about.tags(); !tags.empty())
+            hint += concat("\n", tags);
+        TooltipHelper::setTooltip(skill_block->graphics(), TooltipVO::text(hint));
+    }
+
+    /// The power and the stats that the offer adds.
+    void showGains(const MerchantOfferPreview& preview) {
+        if (power_block)
+            power_block->tf_power_value->setText(concat(preview.powerIncrease >= 0 ? "+" : "",
+                                                        NumberUtils::numberToString(preview.powerIncrease)));
+        std::string stats;
+        for (const BattleStatValueObject& stat : preview.battleStatSummary)
+            stats +=
+                concat(ColorUtils::colored(stat.name(), 0xFAE5B2), " ",
+                       ColorUtils::colored("+" + NumberUtils::groupDigits(stat.value()), 0xFEFFFD), "\n");
+        tf_stats->setText(stats);
+    }
+
     void showPrice(const ResourceListData& total, int discount) {
         const Ref<InventoryItem> price = total.outputDisplayFirst();
         cost_panel->graphics()->setVisible(price);

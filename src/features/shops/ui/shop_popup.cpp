@@ -134,6 +134,21 @@ void ShopPopup::onAssetLoaded() {
     TabsClip& tabs = *_clip->tabs;
     tabs.tabFactory = [] { return popupTheme().create<ShopPopupSideTab>("dialog_side_tab_slim"); };
     tabs.setTabsLayout(Layout::vertical(2));
+    createContents();
+    addTabs();
+
+    ShopRefreshRowClip& row = *_clip->refresh_block_layout_container;
+    row.tf_refresh_text->setText(translate("UI_SHOP_REFRESH_AT"));
+    row.refresh_button->signal_click.add(this, [this] { core().shop->service->shopRefresh(_current); });
+
+    _rewardAnimations = flyPurchases(*this, [this] { return currentContent(); });
+    GameTimer::instance().oneSecTimer.add(this, &ShopPopup::updateRefreshTime);
+    _loaded = true;
+    onTabSelected();
+}
+
+/// The contents that the tabs show: the grid that most shops share, and the cinema's and the boss's own.
+void ShopPopup::createContents() {
     _grid = asset()->create<CommonShopTabContent>("common_shop_tab");
     if (core().offers->video->isEnabled()) {
         _cinema = asset()->create<CinemaShopTabContent>("cinema_shop_tab");
@@ -149,7 +164,11 @@ void ShopPopup::onAssetLoaded() {
         if (_boss->list_clip->top_line)
             _boss->list_clip->top_line->graphics()->setVisible(true);
     }
+}
 
+/// A tab for each open shop, opening on the shop asked for, and on the slot asked for in it.
+void ShopPopup::addTabs() {
+    TabsClip& tabs = *_clip->tabs;
     const ITabData* requested = nullptr;
     for (const std::string& type : tabShops()) {
         const Ref<ShopTabData> tab = make<ShopTabData>(type);
@@ -167,15 +186,6 @@ void ShopPopup::onAssetLoaded() {
         shown->slot = nullptr;
         _current = shown->type;
     }
-
-    ShopRefreshRowClip& row = *_clip->refresh_block_layout_container;
-    row.tf_refresh_text->setText(translate("UI_SHOP_REFRESH_AT"));
-    row.refresh_button->signal_click.add(this, [this] { core().shop->service->shopRefresh(_current); });
-
-    _rewardAnimations = flyPurchases(*this, [this] { return currentContent(); });
-    GameTimer::instance().oneSecTimer.add(this, &ShopPopup::updateRefreshTime);
-    _loaded = true;
-    onTabSelected();
 }
 
 void ShopPopup::onActivate() {

@@ -44,6 +44,8 @@ private:
     void onDeactivate() override;
     void dispose() override;
 
+    void createContents();
+    void addTabs();
     void onTabSelected();
     /// Takes away the tabs of shops that have closed, as the clan's does when its member leaves.
     void dropClosedShops();
