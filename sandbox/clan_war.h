@@ -102,9 +102,14 @@ std::optional<CharacterAttack> characterAttack(Call& call, Json war, int attacki
 /// bonus, which it returns: 0 while the fortification stands.
 int takeSlot(Call& call, Json attacking, Json defending, const Json& slot, const std::string& attackerId,
              const WarKind& kind);
-/// Fights the attacks that are due: one every `period` seconds from the war's start up to its end or now,
-/// each of them once, as the war's member `key` counts them. `attack` is given the attack's number, from 0.
-void forEachDueAttack(Call& call, Json war, std::string_view key, int64_t period,
+/// When a side's characters attack: the first so many seconds into the war, then one every `period`.
+struct AttackPace {
+    int64_t first;
+    int64_t period;
+};
+/// Fights the attacks that are due at the pace, from the war's start up to its end or now, each of them once,
+/// as the war's member `key` counts them. `attack` is given the attack's number, from 0.
+void forEachDueAttack(Call& call, Json war, std::string_view key, AttackPace pace,
                       const std::function<void(int64_t)>& attack);
 /// Whether every slot of a side has fallen.
 bool allTaken(const Json& side, const WarKind& kind);

@@ -669,14 +669,17 @@ void seedServerChannel(Call& call) {
 }
 
 /// Gives a companion a few units to offer and fight with, and the spirit of the first titans' element, with
-/// which the titans' challenge is fought. Their clan war fights end as they did without it.
+/// which the titans' challenge is fought. A unit that he has already, such as one of his clan war teams, he
+/// keeps as it is, so that those teams fight as they were armed.
 void armCompanion(const Call& call, Json companion, const std::vector<int>& heroes,
                   const std::vector<int>& titans) {
     const int level = companion["level"].asInt();
     for (int id : heroes)
-        companion.objectAt("heroes").set(id, makeUnit(call, id, level));
+        if (!companion["heroes"].has(toText(id)))
+            companion.objectAt("heroes").set(id, makeUnit(call, id, level));
     for (int id : titans)
-        companion.objectAt("titans").set(id, makeUnit(call, id, level / 2, 3));
+        if (!companion["titans"].has(toText(id)))
+            companion.objectAt("titans").set(id, makeUnit(call, id, level / 2, 3));
     companion.objectAt("titanSpirits").set("water", Json::object({{"level", level / 2}, {"star", 2}}));
 }
 

@@ -20,9 +20,11 @@ constexpr const char* RULE = "clanWar";
 constexpr const char* MECHANIC = "clan_pvp";
 /// The plan locks this long before a war starts.
 constexpr int LOCK_SECONDS = 15 * 60;
-/// How often the rival's champions and the companions attack while a war runs.
-constexpr int RIVAL_ATTACK_PERIOD = 20 * 60;
-constexpr int COMPANION_ATTACK_PERIOD = 30 * 60;
+/// When the rival's champions and the companions attack while a war runs: each side's tries, sixteen and
+/// eight, spread over the fifteen hours of its day, so that a player who comes at any hour finds the war
+/// still open.
+constexpr AttackPace RIVAL_PACE{55 * 60, 55 * 60};
+constexpr AttackPace COMPANION_PACE{110 * 60, 110 * 60};
 /// The seasons of war days a clan's history keeps.
 constexpr size_t SEASONS_KEPT = 2;
 /// The days of war that the history of those seasons may hold, and so the most that are held after nobody
@@ -398,9 +400,9 @@ bool isRival(Call& call, const Json& clan);
 
 /// The rival's and the companions' attacks that are due by now.
 void playDueAttacks(Call& call, Json war) {
-    for (const auto& [key, period, rival] : {std::tuple{"rivalAttacks", RIVAL_ATTACK_PERIOD, true},
-                                             std::tuple{"companionAttacks", COMPANION_ATTACK_PERIOD, false}})
-        forEachDueAttack(call, war, key, period, [&](int64_t done) {
+    for (const auto& [key, pace, rival] : {std::tuple{"rivalAttacks", RIVAL_PACE, true},
+                                           std::tuple{"companionAttacks", COMPANION_PACE, false}})
+        forEachDueAttack(call, war, key, pace, [&](int64_t done) {
             const Json attackers = call.document("clan", war["attackers"].asString());
             const Json defenders = call.document("clan", war["defenders"].asString());
             const Json rivalSide = isRival(call, attackers) ? attackers : defenders;
@@ -1223,12 +1225,13 @@ std::vector<int> strongestHeroes(const Json& user) {
     return ids;
 }
 
-// Every member has both teams, the veteran only his heroes.
+// Every member has both teams, the veteran only his heroes. A character's units are of his own level, as a
+// player's grow with his.
 void armMembers(Call& call, const Json& clan) {
     const std::vector<std::string> members = clan["members"].asStrings();
     for (size_t n = 0; n < members.size(); ++n)
-        if (members[n] != call.userId())
-            armCharacter(call, call.document("user", members[n]), static_cast<int>(n), 30);
+        if (Json member = call.document("user", members[n]); members[n] != call.userId())
+            armCharacter(call, member, static_cast<int>(n), member["level"].asInt());
     const std::vector<int> heroes = strongestHeroes(call.player);
     call.player.objectAt("clanWar").objectAt("teams").set(HEROES, heroes);
     saveTeam(call, HEROES, heroes);
@@ -1450,9 +1453,10 @@ int takeSlot(Call& call, Json attacking, Json defending, const Json& slot, const
     return bonus;
 }
 
-void forEachDueAttack(Call& call, Json war, std::string_view key, int64_t period,
+void forEachDueAttack(Call& call, Json war, std::string_view key, AttackPace pace,
                       const std::function<void(int64_t)>& attack) {
-    const int64_t due = (std::min(call.now, war["end"].asInt64()) - war["start"].asInt64()) / period;
+    const int64_t sinceFirst = std::min(call.now, war["end"].asInt64()) - war["start"].asInt64() - pace.first;
+    const int64_t due = sinceFirst < 0 ? 0 : sinceFirst / pace.period + 1;
     for (int64_t done = war[key].asInt64(); done < due; ++done) {
         war.set(key, done + 1);
         attack(done);

@@ -23,11 +23,12 @@ constexpr const char* MECHANIC = "global_clan_pvp";
 constexpr int TOURNEY_DAYS = 5;
 /// How long a champion has for all the battles of one attack.
 constexpr int ATTACK_SECONDS = 5 * 60;
-/// The enemy's champions attack this often while a war runs.
-constexpr int RIVAL_ATTACK_PERIOD = 25 * 60;
-/// The clan's own characters attack this seldom, from four hours into the war, so that their tries last
-/// through its day.
-constexpr int COMPANION_ATTACK_PERIOD = 4 * 60 * 60;
+/// When the enemy's champions and the clan's own characters attack while a war runs: each side's tries,
+/// sixteen and eight, spread over the nineteen hours of its day, so that a player who comes at any hour finds
+/// the war still open. The clan's characters wait four hours, so that a player of the morning has his clan's
+/// tries to spend.
+constexpr AttackPace RIVAL_PACE{70 * 60, 70 * 60};
+constexpr AttackPace COMPANION_PACE{4 * HOUR, 2 * HOUR};
 constexpr int POINTS_PER_TEAM = 10;
 constexpr int FIRST_ENEMY_ID = 960000;
 constexpr const char* BATTLE_TYPE = "globalClanWar";
@@ -615,11 +616,11 @@ std::vector<std::string> companionChampions(Call& call, const Json& clan) {
 }
 
 /// The attacks of `fighters`, in turn, that have fallen due by now, counted under `key` of the war.
-void playDueAttacksOf(Call& call, Json war, const char* key, int64_t period, const Json& attackingClan,
+void playDueAttacksOf(Call& call, Json war, const char* key, AttackPace pace, const Json& attackingClan,
                       const std::vector<std::string>& fighters) {
     if (fighters.empty())
         return;
-    forEachDueAttack(call, war, key, period, [&](int64_t done) {
+    forEachDueAttack(call, war, key, pace, [&](int64_t done) {
         fightUnasked("a champion's attack", [&] {
             characterAttacks(call, war, attackingClan, fighters[static_cast<size_t>(done) % fighters.size()]);
         });
@@ -632,10 +633,9 @@ void playDueAttacks(Call& call, Json war) {
     const Json enemy = enemyInWar(call, war);
     if (!enemy.hasValue())
         return;
-    playDueAttacksOf(call, war, "rivalAttacks", RIVAL_ATTACK_PERIOD, enemy, enemy["guardsmen"].asStrings());
+    playDueAttacksOf(call, war, "rivalAttacks", RIVAL_PACE, enemy, enemy["guardsmen"].asStrings());
     const Json clan = call.document("clan", war["clans"][0].asString());
-    playDueAttacksOf(call, war, "companionAttacks", COMPANION_ATTACK_PERIOD, clan,
-                     companionChampions(call, clan));
+    playDueAttacksOf(call, war, "companionAttacks", COMPANION_PACE, clan, companionChampions(call, clan));
 }
 
 /// The attacks that fell due while the player did other things are fought at his next request of any kind,
@@ -1261,7 +1261,7 @@ void foundEnemy(Call& call, Json players) {
     for (int n = 0; n < static_cast<int>(std::size(ENEMY_NAMES)); ++n) {
         const std::string userId = toText(FIRST_ENEMY_ID + call.nextId("globalClanWarEnemy"));
         Json user = call.document("user", userId);
-        const int level = 64 - 2 * n;
+        const int level = 56 - 2 * n;
         user.merge(Json::object({{"id", userId},
                                  {"name", ENEMY_NAMES[n]},
                                  {"level", level},

@@ -1459,9 +1459,18 @@ TEST_F(GlobalClanWarJourneys, ASlotsTeamBeatenAlreadyIsFadedAndTheNextAttackGath
 }
 
 // The clan's own fortification names each defender's state, and shows the points only of a slot that has
-// given some. By the middle of the war day the enemy has taken some slots and not others.
+// given some. The enemy takes a slot of recruits, and leaves others that it has not attacked.
 TEST_F(GlobalClanWarJourneys, TheClansFortificationShowsEachDefendersStateAndThePointsTakenFromHim) {
     login(Profile::Veteran);
+    onServer([](sandbox::Call& call) {
+        const Json war = sandbox::globalClanWarOf(call);
+        for (const JsonMember& slot :
+             war["sides"][sandbox::ownClan(call)["id"].asString()]["slots"].members())
+            for (const Json& team : slot.value["teams"].items())
+                for (Json unit : team.items())
+                    unit.set("level", 1).set("color", 1).set("star", 1);
+        sandbox::globalClanWarRivalAttacks(call);
+    });
     clan_war::ClanWarModel& model = core().clanWar->getModel(clan_war::ClanWarType::GLOBAL);
     model.getCurrentWar();
     settle();
@@ -1480,7 +1489,7 @@ TEST_F(GlobalClanWarJourneys, TheClansFortificationShowsEachDefendersStateAndThe
             for (size_t index = 0; !found && index < fortification->getSlots().size(); ++index)
                 if (const clan_war::ClanWarSlot& slot =
                         model.currentWar->defense->getSlot(fortification->getSlots()[index]->id);
-                    &slot.state() == &state && slot.defenderId()) {
+                    &slot.state() == &state && slot.defenderId() && (slot.pointsFarmed() > 0) == points) {
                     found = fortification;
                     row = index;
                 }
@@ -1616,15 +1625,23 @@ TEST_F(GlobalClanWarJourneys, TheLogOfTourneysOpensThePastDaysBattlesWithoutRepl
 TEST_F(GlobalClanWarJourneys, ACompanionsAttackTakesATryFromTheClanOnTheLocalWarsOpenCard) {
     loginArranged(Profile::Veteran, sandbox::clanWarStartNow);
     openTheWarCards();
-    const PlayerClanWarCurrentInfo& war = *player().clan->clanWarData->currentWar();
-    const int before = war.participant_us().tries()->displayValue_triesLeft().value();
+    // The war's hour comes meanwhile, and the war's data are asked for again.
+    const auto clanTries = [this] {
+        return player()
+            .clan->clanWarData->currentWar()
+            ->participant_us()
+            .tries()
+            ->displayValue_triesLeft()
+            .value();
+    };
+    const int before = clanTries();
     ASSERT_EQ(text("clan_war/tf_attempts"), clanWarTriesText(2, before));
-    // The companions' attacks fall due as the war runs, and are fought at the next call that is not the
-    // war's.
-    skipToServerTime(static_cast<double>(serverNow() + 31 * 60));
+    // The companions' attacks fall due as the war runs, the first 110 minutes into it, and are fought at the
+    // next call that is not the war's.
+    skipToServerTime(static_cast<double>(serverNow() + 111 * 60));
     complete(core().commandManager->clan->clanGetActivityStat());
     rest();
-    ASSERT_EQ(war.participant_us().tries()->displayValue_triesLeft().value(), before - 1);
+    ASSERT_EQ(clanTries(), before - 1);
     EXPECT_EQ(text("clan_war/tf_attempts"), clanWarTriesText(2, before - 1));
     expectModelMatchesFreshLogin();
 }

@@ -24,6 +24,9 @@
 #include "support/client/sandbox_caller.h"
 #include "support/client/time_skips.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace velmora::test {
 
 using clan_war::ClanWarCurrentBattle;
@@ -33,6 +36,7 @@ using clan_war::ClanWarFortificationId;
 using clan_war::ClanWarHistory;
 using clan_war::ClanWarLibs;
 using clan_war::ClanWarLogInfo;
+using clan_war::ClanWarMap;
 using clan_war::ClanWarModel;
 using clan_war::ClanWarNextWarDefence;
 using clan_war::ClanWarSlot;
@@ -1025,14 +1029,15 @@ TEST_F(GlobalClanWar, AnEnemyAttackDueIsPushedAtTheNextRequestOfAnyKind) {
     settle();
     ASSERT_TRUE(war.ready().isReady());
     const int before = war.defense->points();
-    Scheduler::instance().skip(26 * 60 * 1000);
+    Scheduler::instance().skip(71 * 60 * 1000);
     complete(core().commandManager->clan->clanGetInfo());
     settle();
     EXPECT_GT(war.defense->points(), before);
 }
 
-// The clan's own characters fight for it on the sandbox's clock, their tries spread through the war's day, so
-// that the war goes on after the enemy has taken every slot that the clan holds.
+// The clan's own characters fight for it on the sandbox's clock, their tries spread through the war's day:
+// from four hours in, so that a player of the morning has the clan's tries to spend, and then every two
+// hours.
 TEST_F(GlobalClanWar, TheClansCharactersAttackTheEnemyThroughTheWarsDay) {
     waitForTheNextWar();
     ClanWarCurrentWar& war = model().getCurrentWar();
@@ -1049,16 +1054,48 @@ TEST_F(GlobalClanWar, TheClansCharactersAttackTheEnemyThroughTheWarsDay) {
     ourPointsAfter(8 * 60);
     onServer([](sandbox::Call& call) {
         const Json war = sandbox::globalClanWarOf(call);
-        const Json ours = war["sides"][sandbox::ownClan(call)["id"].asString()];
-        const Json enemy = war["sides"][toText(war["clans"][1].asInt())];
         int spent = 0;
-        for (const JsonMember& tries : ours["tries"].members())
+        for (const JsonMember& tries :
+             war["sides"][sandbox::ownClan(call)["id"].asString()]["tries"].members())
             spent += 2 - tries.value.asInt();
-        EXPECT_EQ(spent, 3) << "one attack each four hours";
-        for (const JsonMember& slot : ours["slots"].members())
-            EXPECT_NE(slot.value["state"].asString(), "ready") << "the enemy has taken slot " << slot.key;
-        EXPECT_GT(enemy["points"].asInt(), 0);
+        EXPECT_EQ(spent, 5) << "one attack at four hours into the war, and one each two hours since";
     });
+}
+
+// Both sides' characters spread their tries over the war's day and fight about as well as each other, so a
+// player who comes at any hour finds the war open: the enemy has slots standing in a tier open to attack, the
+// clan still holds slots of its own, and neither side leads by more than one fortification gives with its
+// slots, so that the war may still turn.
+TEST_F(GlobalClanWar, AtAnyHourOfTheWarsDayThereAreSlotsToWinAndTheScoreIsStillInPlay) {
+    constexpr int64_t DAY = 86400;
+    waitForTheNextWar();
+    const int64_t day = serverNow() / DAY * DAY;
+    ClanWarCurrentWar& war = model().getCurrentWar();
+    settle();
+    ASSERT_TRUE(war.ready().isReady());
+    int fortificationWorth = 0;
+    for (const ClanWarFortificationDescription* fortification : model().lib->getFortifications()) {
+        int worth = fortification->pointReward;
+        for (const Ref<ClanWarSlot>& slot : war.attack->getSlots())
+            worth += slot->desc.fortificationId == fortification->id ? slot->totalPoints() : 0;
+        fortificationWorth = std::max(fortificationWorth, worth);
+    }
+    const auto standing = [&](const ClanWarMap& map, bool open) {
+        return std::ranges::count_if(map.getSlots(), [&](const Ref<ClanWarSlot>& slot) {
+            return slot->state() == ClanWarSlotState::READY &&
+                   (!open || map.getIsTierAvailable(
+                                 model().lib->getFortificationById(slot->desc.fortificationId)->tier));
+        });
+    };
+    for (const int hour : {8, 12, 16, 20}) {
+        skipToServerTime(static_cast<double>(day + hour * 3600));
+        complete(core().commandManager->clan->clanGetInfo());
+        settle();
+        EXPECT_GT(standing(*war.attack, true), 0) << "slots to win at " << hour << ":00";
+        EXPECT_GT(standing(*war.defense, false), 0) << "the clan's own slots at " << hour << ":00";
+        EXPECT_LE(std::abs(war.attack->points() - war.defense->points()), fortificationWorth)
+            << war.attack->points() << " : " << war.defense->points() << " at " << hour << ":00";
+    }
 }
 
 // Empty slots fall to the champion who takes them, in the tiers open as he takes them, as the client reckons
@@ -1516,11 +1553,12 @@ TEST_F(GlobalClanWar, TheTourneysWinnerWearsTheVictorsBorderOnItsFlag) {
         waitForTheNextWar();
         while (serverNow() / DAY % 5 != 4)
             waitForTheNextWar();
-        if (won)
-            onServer([](sandbox::Call& call) {
-                const std::string us = sandbox::ownClan(call)["id"].asString();
-                sandbox::globalClanWarOf(call)["sides"][us].set("points", 100000);
-            });
+        // The final's winner is set by its points: the war of the sample's characters may go either way.
+        onServer([won](sandbox::Call& call) {
+            Json war = sandbox::globalClanWarOf(call);
+            const Json winner = won ? sandbox::ownClan(call)["id"] : war["clans"][1];
+            war["sides"][winner.asString()].set("points", 100000);
+        });
         skipToServerTime(static_cast<double>((serverNow() / DAY + 1) * DAY + 60));
         settle();
         core().clanWar->reset();

@@ -35,6 +35,10 @@
 #include "support/client/time_skips.h"
 #include "support/paths.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <ranges>
 #include <set>
 
 namespace velmora::test {
@@ -434,8 +438,43 @@ TEST_F(ClanWarModel, AWarMatchedLateRunsFromItsHourWithTheRivalsAttacksSinceThen
     onServer([&](sandbox::Call& call) {
         const Json fought = sandbox::clanWarOf(call);
         EXPECT_EQ(fought["start"].asInt64(), hour);
-        EXPECT_EQ(fought["rivalAttacks"].asInt(), 3 * 3);
+        EXPECT_EQ(fought["rivalAttacks"].asInt(), 3) << "one each 55 minutes";
     });
+}
+
+// Both sides' characters spread their tries over the war's day and fight about as well as each other, so a
+// player who comes at any hour finds the war open: the rival has slots standing in a tier open to attack, the
+// clan still holds slots of its own, and neither side leads by more than one fortification gives with its
+// slots, so that the war may still turn.
+TEST_F(ClanWarModel, AtAnyHourOfTheWarsDayThereAreSlotsToWinAndTheScoreIsStillInPlay) {
+    constexpr int64_t DAY = 86400;
+    login(Profile::Veteran);
+    waitForTheWar();
+    const int64_t day = serverNow() / DAY * DAY;
+    for (const int hour : {10, 14, 18, 21}) {
+        skipToServerTime(static_cast<double>(day + hour * 3600));
+        complete(war().action_getStatus());
+        const PlayerClanWarCurrentInfo* current = war().currentWar();
+        ASSERT_TRUE(current) << hour << ":00";
+        const auto standing = [](const ClanWarParticipantValueObject& side, bool open) {
+            return std::ranges::count_if(side.slots(), [&](const auto& slot) {
+                return &slot.second->slotState() == &ClanWarSlotState::READY &&
+                       (!open || slot.second->property_isTierAvailable().value());
+            });
+        };
+        // What each fortification gives: its own points and its slots'.
+        std::map<int, int> worth;
+        for (const auto& [id, slot] : current->participant_them().slots())
+            worth.try_emplace(slot->desc().fortificationId, slot->fortificationDesc().pointReward)
+                .first->second += slot->pointsTotal();
+        const int most = std::ranges::max(worth | std::views::values);
+        const int us = current->participant_us().pointsEarned();
+        const int them = current->participant_them().pointsEarned();
+        EXPECT_GT(standing(current->participant_them(), true), 0) << "slots to win at " << hour << ":00";
+        EXPECT_GT(standing(current->participant_us(), false), 0)
+            << "the clan's own slots at " << hour << ":00";
+        EXPECT_LE(std::abs(us - them), most) << us << " : " << them << " at " << hour << ":00";
+    }
 }
 
 // A rival clan left without champions has nobody to attack with, and its attack changes nothing.
@@ -746,9 +785,11 @@ TEST_F(ClanWarModel, AWarWithoutPointsStillPlacesTheClanForTheWeeksReward) {
         Json clan = call.document("clan", call.player["clanId"].asString());
         clan["clanWar"]["leagueInfo"].set("points", 0).set("position", 0).set("clanPlace", 0);
         sandbox::clanWarStartNow(call);
-        // It ends as it starts, before any attack falls due.
+        // It ends as it starts, before any attack falls due; with its plan emptied, the clan meets no rival
+        // on the days up to the week's end.
         Json started = sandbox::clanWarOf(call);
         started.set("end", started["start"]);
+        clan["clanWar"].set("plan", Json::object());
     });
     const Json info = complete(core().commandManager->clanWar->clanWarLeagueInfo())->body();
     EXPECT_EQ(info["points"].asInt(), 0);
