@@ -19,10 +19,16 @@ class FigureReporter : public benchmark::BenchmarkReporter {
     }
 };
 
-double threadTimeMs() {
+double clockMs(clockid_t clock) {
     timespec time{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
+    clock_gettime(clock, &time);
     return static_cast<double>(time.tv_sec) * 1e3 + static_cast<double>(time.tv_nsec) / 1e6;
+}
+
+double cpuMsOf(clockid_t clock, const std::function<void()>& work) {
+    const double start = clockMs(clock);
+    work();
+    return clockMs(clock) - start;
 }
 
 } // namespace
@@ -38,9 +44,11 @@ Figure::Figure(const std::string& name, const std::string& unit, std::function<d
 }
 
 double cpuMs(const std::function<void()>& work) {
-    double start = threadTimeMs();
-    work();
-    return threadTimeMs() - start;
+    return cpuMsOf(CLOCK_THREAD_CPUTIME_ID, work);
+}
+
+double processCpuMs(const std::function<void()>& work) {
+    return cpuMsOf(CLOCK_PROCESS_CPUTIME_ID, work);
 }
 
 double bestCpuMs(int runs, const std::function<void()>& work, std::chrono::milliseconds pause) {

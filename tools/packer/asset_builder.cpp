@@ -4,10 +4,12 @@
 #include "base/collections.h"
 #include "base/strings.h"
 #include "packer/expression.h"
+#include "packer/parallel.h"
 #include "packer/pixels.h"
 #include "packer/sound.h"
 
 #include <cmath>
+#include <numeric>
 #include <set>
 
 namespace velmora::packer {
@@ -392,9 +394,11 @@ private:
         auto sizes = mapped(members, [&](size_t i) { return _pictures[i].size; });
         AtlasLayout atlas(sizes, PAGE_SIDE, 2 * PAGE_SIDE);
         auto first = static_cast<uint32_t>(_document.images.size());
-        for (int page = 0; page < std::ssize(atlas.pages); ++page)
-            _document.images.push_back({concat(_source.element.get("file"), '_', _document.images.size()),
-                                        pageOf(atlas, page, members)});
+        std::vector<int> pages(atlas.pages.size());
+        std::iota(pages.begin(), pages.end(), 0);
+        for (Bytes& page : eachBuilt(pages, [&](int page) { return pageOf(atlas, page, members); }))
+            _document.images.push_back(
+                {concat(_source.element.get("file"), '_', _document.images.size()), std::move(page)});
         for (size_t m = 0; m < members.size(); ++m) {
             for (uint32_t index : _pictures[members[m]].frames) {
                 _document.frames[index].image = first + atlas.places[m].page;

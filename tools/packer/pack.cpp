@@ -6,6 +6,7 @@
 #include "display/bitmap.h"
 #include "packer/asset_builder.h"
 #include "packer/expression.h"
+#include "packer/parallel.h"
 #include "packer/static_data.h"
 
 #include <set>
@@ -16,6 +17,12 @@ namespace {
 constexpr const char* COMMON_ASSET = "dialog_basic";
 constexpr const char* SERVED_ASSETS = "assets/me/gui/";
 constexpr const char* PACKAGED_ASSETS = "app/assets/me/internal/gui/";
+
+/// An asset's clip file and the descriptions of its fonts.
+struct BuiltAsset {
+    Bytes clips;
+    std::vector<Bytes> fonts;
+};
 
 /// One run of the packer.
 class Packer {
@@ -56,15 +63,34 @@ private:
             asset.indexClips();
         _context.common = findValue(assets, COMMON_ASSET);
 
-        for (const auto& [name, asset] : assets)
-            packAsset(name, asset, section);
-        for (const Element& picture : pictures) {
+        std::vector<const std::pair<const std::string, AssetSource>*> sources;
+        for (const auto& named : assets)
+            sources.push_back(&named);
+        const std::vector<BuiltAsset> built =
+            eachBuilt(sources, [&](const auto* named) { return build(named->second); });
+        for (size_t i = 0; i < sources.size(); ++i)
+            packAsset(sources[i]->first, sources[i]->second, built[i], section);
+
+        const std::vector<Bytes> drawn = eachBuilt(pictures, [&](const Element& picture) {
             Bytes bytes = buildPicture(picture, picture.number("scale", 1), _context);
-            std::string file = picture.required("file");
-            if (file.ends_with(".jpg"))
-                bytes = _context.cache.get("jpeg" + md5Hex(bytes), [&] { return toJpeg(bytes); });
-            picture.flag("packaged") ? write("app/" + file, bytes) : serve(SERVED_ASSETS + file, bytes);
+            if (picture.required("file").ends_with(".jpg"))
+                return _context.cache.get("jpeg" + md5Hex(bytes), [&] { return toJpeg(bytes); });
+            return bytes;
+        });
+        for (size_t i = 0; i < pictures.size(); ++i) {
+            std::string file = pictures[i].required("file");
+            pictures[i].flag("packaged") ? write("app/" + file, drawn[i])
+                                         : serve(SERVED_ASSETS + file, drawn[i]);
         }
+    }
+
+    BuiltAsset build(const AssetSource& asset) const {
+        BuiltAsset built{.clips = buildAsset(asset, _context)};
+        if (!asset.element.has("folder"))
+            for (const Element& font : asset.element.children)
+                if (font.tag == "font")
+                    built.fonts.push_back(buildFontDescription(font, _context));
+        return built;
     }
 
     static Bytes toJpeg(const Bytes& png) {
@@ -79,20 +105,21 @@ private:
         std::ranges::move(part.children, std::back_inserter(whole.children));
     }
 
-    void packAsset(const std::string& name, const AssetSource& asset, Json section) {
+    void packAsset(const std::string& name, const AssetSource& asset, const BuiltAsset& built, Json section) {
         const Element& element = asset.element;
         std::string file = name + ".rsx";
         if (element.has("folder"))
-            return write(concat("app/", element.get("folder"), '/', file), buildAsset(asset, _context));
+            return write(concat("app/", element.get("folder"), '/', file), built.clips);
         auto emit = [&](const std::string& path, const Bytes& bytes) {
             serve(SERVED_ASSETS + path, bytes);
             if (element.flag("packaged"))
                 write(PACKAGED_ASSETS + path, bytes);
         };
-        emit(file, buildAsset(asset, _context));
-        for (const Element& font : element.children)
-            if (font.tag == "font")
-                emit(concat("font/", font.get("name"), ".fnt"), buildFontDescription(font, _context));
+        emit(file, built.clips);
+        auto font = built.fonts.begin();
+        for (const Element& child : element.children)
+            if (child.tag == "font")
+                emit(concat("font/", child.get("name"), ".fnt"), *font++);
 
         if (!element.has("key"))
             return;

@@ -223,22 +223,26 @@ void Pixels::paste(const Pixels& picture, int x, int y) {
 
 namespace {
 
-// Straight RGBA rows, from cairo's premultiplied native-endian words.
+// Straight RGBA rows, from cairo's premultiplied native-endian words. Most of an atlas is clear or opaque,
+// which is copied as it is: divided out channel by channel, four million pixels a page took seconds
+// unoptimised.
 std::vector<uint8_t> unpremultiplied(const Pixels& pixels) {
     std::vector<uint8_t> rgba(pixels.data.size() * 4);
     uint8_t* out = rgba.data();
     for (uint32_t pixel : pixels.data) {
-        uint32_t alpha = pixel >> 24;
-        auto channel = [&](int shift) {
-            uint32_t value = pixel >> shift & 255;
-            return static_cast<uint8_t>(alpha == 255 ? value
-                                        : alpha == 0 ? 0
-                                                     : (value * 255 + alpha / 2) / alpha);
-        };
-        *out++ = channel(16);
-        *out++ = channel(8);
-        *out++ = channel(0);
-        *out++ = static_cast<uint8_t>(alpha);
+        const uint32_t alpha = pixel >> 24;
+        if (alpha == 255) {
+            out[0] = static_cast<uint8_t>(pixel >> 16);
+            out[1] = static_cast<uint8_t>(pixel >> 8);
+            out[2] = static_cast<uint8_t>(pixel);
+            out[3] = 255;
+        } else if (alpha != 0) {
+            for (int channel = 0; channel < 3; ++channel)
+                out[channel] =
+                    static_cast<uint8_t>(((pixel >> (16 - 8 * channel) & 255) * 255 + alpha / 2) / alpha);
+            out[3] = static_cast<uint8_t>(alpha);
+        }
+        out += 4;
     }
     return rgba;
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <thread>
 #include <unistd.h>
 
 namespace velmora::packer {
@@ -52,7 +53,9 @@ void writeFile(const Path& file, ByteView bytes) {
     if (fs::exists(file) && fs::file_size(file) == bytes.size() && readFile(file) == bytes)
         return;
     fs::create_directories(file.parent_path());
-    Path draft = concat(file.string(), '.', getpid());
+    // Threads of one packer may write the same cached file at once.
+    Path draft =
+        concat(file.string(), '.', getpid(), '.', std::hash<std::thread::id>{}(std::this_thread::get_id()));
     if (!std::ofstream(draft, std::ios::binary).write(bytes.data(), std::ssize(bytes)).flush())
         throw std::runtime_error("Cannot write " + draft.string());
     fs::rename(draft, file);

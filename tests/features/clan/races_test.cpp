@@ -26,6 +26,7 @@
 
 #include <functional>
 #include <map>
+#include <utility>
 
 namespace velmora::test {
 namespace {
@@ -39,10 +40,15 @@ constexpr const char* RACES[] = {"as the clan is disbanded", "as he is dismissed
 class ClanRaces : public ClanFixture<ClientTest> {
 protected:
     /// The player joins a clan of the sandbox's characters as its warlord, under one of them who leads it,
-    /// and the game starts again: what the leader does to him then comes from another. A clan disbanded by
-    /// an earlier case is gone, so each takes the first clan that is left.
+    /// and the game starts again, or for the first time on the veteran registered so: what the leader does to
+    /// him then comes from another. A clan disbanded by an earlier case is gone, so each takes the first clan
+    /// that is left.
     void joinAsWarlord() {
-        arrange([this](sandbox::Call& call) { enrolAsWarlord(call); });
+        const auto enrol = [this](sandbox::Call& call) { enrolAsWarlord(call); };
+        if (std::exchange(_started, true))
+            arrange(enrol);
+        else
+            loginArranged(Profile::Veteran, enrol);
         ASSERT_NE(membership().clan(), nullptr);
     }
 
@@ -95,6 +101,7 @@ protected:
 
     /// The clan's leader, and one of its plain members.
     std::string _leader, _member;
+    bool _started = false;
 };
 
 ResourceListData aRuneStone() {
@@ -105,7 +112,6 @@ ResourceListData aRuneStone() {
 }
 
 TEST_F(ClanRaces, AMemberWhoseClanOrRoleWentAsHeActedIsToldWhyAndKeepsWhatHeHad) {
-    login(Profile::Veteran);
     const struct {
         const char* family;
         Race race;

@@ -16,7 +16,9 @@ struct Workshop {
     }
     double packSeconds() const {
         const std::string& root = folder.path();
-        return cpuMs([&] { packer::packContent(root + "/content", root + "/out", root + "/cache"); }) / 1000;
+        // The packer draws on every core.
+        return processCpuMs([&] { packer::packContent(root + "/content", root + "/out", root + "/cache"); }) /
+               1000;
     }
 };
 
