@@ -333,6 +333,35 @@ TEST_F(ClanWindows, APlainMembersRowsSpreadTheirColumnsOverTheButtonsRoom) {
     EXPECT_LT(find("tf_activity")->getBounds(nullptr).right(), buttonsStart);
 }
 
+// A clanmate back in the game a few minutes ago read "Seen within the h...": the longest of the last-seen
+// texts ran past its column in a plain member's rows. It reads whole there and in the leader's.
+TEST_F(ClanWindows, AClanmateSeenWithinTheHourReadsSoWhole) {
+    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) {
+        const std::vector<std::string> members = sandbox::ownClan(call)["members"].asStrings();
+        const auto other = std::ranges::find_if(members, [&](const auto& id) { return id != call.userId(); });
+        Json user = call.user(*other);
+        user.remove("hoursAway");
+        user.set("lastLoginTime", call.now - sandbox::HOUR / 6);
+    });
+    for (const int role : {ClanRole::CODE_LEADER, ClanRole::CODE_MEMBER}) {
+        SCOPED_TRACE(role);
+        arrange([role](sandbox::Call& call) { call.player.set("clanRole", role); });
+        openTheClanPage("Members");
+        int seen = 0;
+        for (DisplayObject* object : shownObjects(*topWindow())) {
+            const auto* label = dynamic_cast<ClipLabel*>(object);
+            if (!label || label->name() != "tf_last_seen" || label->text() != "Seen within the hour")
+                continue;
+            ++seen;
+            EXPECT_FALSE(label->isTruncated());
+        }
+        EXPECT_EQ(seen, 1);
+        GamePopupManager::closeAll();
+        rest();
+    }
+}
+
 // The clan's gifts are the leader's to send; a member is told that they wait and who sends them.
 TEST_F(ClanWindows, TheClansGiftsAreSentByTheLeaderAndAwaitedByAMember) {
     constexpr const char* WAITING = "Gifts waiting: 2. The leader sends them to the most active members.";
