@@ -196,6 +196,30 @@ TEST_F(ClanWindows, HandingInWithoutRuneStonesSaysWhereTheyComeFrom) {
     EXPECT_FALSE(bound<ClipButton>("button_give").isEnabled());
 }
 
+// A plus that could add no stone, at what the player owns or at the day's cap, looked as if it could, and a
+// click on it did nothing: it is dimmed, as is the minus of a stone not chosen.
+TEST_F(ClanWindows, TheHandInsStepsAreDimmedWhereTheyCanChangeNothing) {
+    login(Profile::Veteran);
+    const int cap = DataStorage::rule().clanRule->itemsActivityDailyCap;
+    arrange([cap](sandbox::Call& call) {
+        call.player["inventory"].objectAt("consumable").set("6", 1);
+        call.player.objectAt("clanStat").set("todayItemsActivity", cap - 10);
+    });
+    make<ClanItemForActivityPopupMediator>(player())->open();
+    rest();
+    const auto enabled = [](std::string_view path) { return bound<ClipButton>(path).isEnabled(); };
+    ASSERT_EQ(text("row$1/tf_name"), "Runestone");
+    ASSERT_EQ(text("row$2/tf_name"), "Great Runestone");
+    EXPECT_FALSE(enabled("row$1/button_minus"));
+    EXPECT_TRUE(enabled("row$1/button_plus"));
+    EXPECT_FALSE(enabled("row$2/button_plus")) << "a Great Runestone's 20 points pass the 10 left today";
+
+    tap("row$1/button_plus");
+    EXPECT_EQ(text("row$1/tf_amount"), "1");
+    EXPECT_TRUE(enabled("row$1/button_minus"));
+    EXPECT_FALSE(enabled("row$1/button_plus")) << "the player's only Runestone is chosen";
+}
+
 /// A social network that has told its friend lists.
 class FriendlyFacade : public PlatformFacade {
 public:
