@@ -274,7 +274,7 @@ TEST_F(ClanJourneys, TheDaysHandInsGoAlongIntoTheNextClan) {
     ASSERT_EQ(membership().clan()->title(), "Silver Pines");
     openItems();
     EXPECT_TRUE(showsText("Left today: 0"));
-    tap("row$0/button_plus");
+    EXPECT_FALSE(bound<ClipButton>("row$0/button_plus").isEnabled());
     EXPECT_FALSE(bound<ClipButton>("button_give").isEnabled());
     EXPECT_EQ(network().calls("clanItemsForActivity").size(), 1u);
     expectModelMatchesFreshLogin();

@@ -196,6 +196,30 @@ TEST_F(ClanWindows, HandingInWithoutRuneStonesSaysWhereTheyComeFrom) {
     EXPECT_FALSE(bound<ClipButton>("button_give").isEnabled());
 }
 
+// A plus that could add no stone, at what the player owns or at the day's cap, looked as if it could, and a
+// click on it did nothing: it is dimmed, as is the minus of a stone not chosen.
+TEST_F(ClanWindows, TheHandInsStepsAreDimmedWhereTheyCanChangeNothing) {
+    login(Profile::Veteran);
+    const int cap = DataStorage::rule().clanRule->itemsActivityDailyCap;
+    arrange([cap](sandbox::Call& call) {
+        call.player["inventory"].objectAt("consumable").set("6", 1);
+        call.player.objectAt("clanStat").set("todayItemsActivity", cap - 10);
+    });
+    make<ClanItemForActivityPopupMediator>(player())->open();
+    rest();
+    const auto enabled = [](std::string_view path) { return bound<ClipButton>(path).isEnabled(); };
+    ASSERT_EQ(text("row$1/tf_name"), "Runestone");
+    ASSERT_EQ(text("row$2/tf_name"), "Great Runestone");
+    EXPECT_FALSE(enabled("row$1/button_minus"));
+    EXPECT_TRUE(enabled("row$1/button_plus"));
+    EXPECT_FALSE(enabled("row$2/button_plus")) << "a Great Runestone's 20 points pass the 10 left today";
+
+    tap("row$1/button_plus");
+    EXPECT_EQ(text("row$1/tf_amount"), "1");
+    EXPECT_TRUE(enabled("row$1/button_minus"));
+    EXPECT_FALSE(enabled("row$1/button_plus")) << "the player's only Runestone is chosen";
+}
+
 /// A social network that has told its friend lists.
 class FriendlyFacade : public PlatformFacade {
 public:
@@ -331,6 +355,35 @@ TEST_F(ClanWindows, APlainMembersRowsSpreadTheirColumnsOverTheButtonsRoom) {
     rest();
     EXPECT_NE(find("button_dismiss"), nullptr);
     EXPECT_LT(find("tf_activity")->getBounds(nullptr).right(), buttonsStart);
+}
+
+// A clanmate back in the game a few minutes ago read "Seen within the h...": the longest of the last-seen
+// texts ran past its column in a plain member's rows. It reads whole there and in the leader's.
+TEST_F(ClanWindows, AClanmateSeenWithinTheHourReadsSoWhole) {
+    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) {
+        const std::vector<std::string> members = sandbox::ownClan(call)["members"].asStrings();
+        const auto other = std::ranges::find_if(members, [&](const auto& id) { return id != call.userId(); });
+        Json user = call.user(*other);
+        user.remove("hoursAway");
+        user.set("lastLoginTime", call.now - sandbox::HOUR / 6);
+    });
+    for (const int role : {ClanRole::CODE_LEADER, ClanRole::CODE_MEMBER}) {
+        SCOPED_TRACE(role);
+        arrange([role](sandbox::Call& call) { call.player.set("clanRole", role); });
+        openTheClanPage("Members");
+        int seen = 0;
+        for (DisplayObject* object : shownObjects(*topWindow())) {
+            const auto* label = dynamic_cast<ClipLabel*>(object);
+            if (!label || label->name() != "tf_last_seen" || label->text() != "Seen within the hour")
+                continue;
+            ++seen;
+            EXPECT_FALSE(label->isTruncated());
+        }
+        EXPECT_EQ(seen, 1);
+        GamePopupManager::closeAll();
+        rest();
+    }
 }
 
 // The clan's gifts are the leader's to send; a member is told that they wait and who sends them.

@@ -190,6 +190,8 @@ private:
             row.item->setData(make<InventoryItem>(stone.item(), mediator->owned(stone)));
             row.tf_name->setText(stone.name());
             row.tf_amount->setText(toText(stone.amount()));
+            row.button_minus->setEnabled(mediator->canChange(index, -1));
+            row.button_plus->setEnabled(mediator->canChange(index, 1));
         });
         clip->tf_points->setText(
             translateArgs("UI_CLAN_ITEMS_POINTS", NumberUtils::numberToString(mediator->points())));
@@ -325,15 +327,20 @@ bool ClanItemForActivityPopupMediator::canHandIn() const {
 }
 
 // Within what the player owns and what the day's cap allows.
-void ClanItemForActivityPopupMediator::action_change(size_t index, int step) {
+bool ClanItemForActivityPopupMediator::canChange(size_t index, int step) const {
     if (index >= _choice.size())
-        return;
-    InventoryItem& stone = *_choice[index];
+        return false;
+    const InventoryItem& stone = *_choice[index];
     const int amount = std::clamp(stone.amount() + step, 0, owned(stone));
     const int added = (amount - stone.amount()) * pointsPerItem(stone.item());
-    if (amount == stone.amount() || (added > 0 && points() + added > pointsLeftToday()))
+    return amount != stone.amount() && (added <= 0 || points() + added <= pointsLeftToday());
+}
+
+void ClanItemForActivityPopupMediator::action_change(size_t index, int step) {
+    if (!canChange(index, step))
         return;
-    stone.setAmount(amount);
+    InventoryItem& stone = *_choice[index];
+    stone.setAmount(std::clamp(stone.amount() + step, 0, owned(stone)));
     signal_update.dispatch();
 }
 

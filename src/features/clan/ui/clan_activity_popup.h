@@ -75,6 +75,8 @@ public:
     /// What the day's cap still allows.
     int pointsLeftToday() const;
     bool canHandIn() const;
+    /// Whether a step of a stone's amount changes it; the window dims the buttons of those that do not.
+    bool canChange(size_t index, int step) const;
 
     void action_change(size_t index, int step);
     void action_handIn();
