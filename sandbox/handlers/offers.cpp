@@ -15,8 +15,10 @@
 // The offers of "specialOffer" run for each player by "specialOfferSchedule": each row names an offer, when
 // it starts ("from") and ends ("to"), in seconds after the user's registration, or after the player first met
 // the row's requirement. A row with "every" comes again that many seconds after each of its starts, as a live
-// game's weekly sales do, so that a player finds deals whenever he plays. The player's "specialOffers" keeps,
-// by offer id, what has become of an offer for them: "openedAfter", the seconds from the moment that its
+// game's weekly sales do, so that a player finds deals whenever he plays. A row with "fromMidnight" counts
+// from the player's own midnight before that moment instead, so that a deal of an hour of the day, as the
+// evening market is, keeps that hour wherever and whenever he began. The player's "specialOffers" keeps, by
+// offer id, what has become of an offer for them: "openedAfter", the seconds from the moment that its
 // schedule counts from to the one at which the requirement first held; and of its present run, "run" (which
 // of the row's runs it is), "ended" when a purchase used it up or its requirement stopped holding,
 // "announced" once the client has been told of its start, and whether its free reward has been taken.
@@ -194,6 +196,8 @@ std::vector<Run> workOutSchedule(const Call& call) {
                 from = call.player["specialOffers"][unlockedBy.asInt()]["boughtAt"].asInt64();
             else if (row["requirement"].hasValue())
                 from = counted + openedAfter(call, state, counted);
+            if (granted == 0 && from != 0 && row["fromMidnight"].asBool())
+                from = call.gameDayStart(from);
             if (offer.hasValue() && from != 0) {
                 const Run first{offer, from + row["from"].asInt64(),
                                 endAfterRaidStage(call, offer, from + row["to"].asInt64()), held};

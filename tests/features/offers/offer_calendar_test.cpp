@@ -10,6 +10,7 @@
 #include "sandbox/registry.h"
 #include "sandbox/requirements.h"
 #include "sandbox/server.h"
+#include "support/client/device_zone.h"
 #include "support/client/player_driver.h"
 #include "support/client/time_skips.h"
 
@@ -151,6 +152,31 @@ TEST_F(OfferRuns, AWeeklySaleReachesAClientLeftOpenAtItsStart) {
     skipToServerTime(static_cast<double>(start) + 31);
     settle();
     EXPECT_TRUE(clientHas(TRIPLE_SKINS));
+}
+
+/// A player three hours east of UTC, for whom the virtual morning is late in his morning.
+class OfferRunsThreeHoursEast : public OfferRuns {
+    DeviceZone _zone{3 * 60};
+};
+
+// The evening market keeps his evening, from six to ten, day after day, whatever the hour at which he began.
+TEST_F(OfferRunsThreeHoursEast, TheEveningMarketOpensInThePlayersEvening) {
+    constexpr int EVENING_MARKET = 106;
+    login(Profile::Veteran);
+    ASSERT_FALSE(clientHas(EVENING_MARKET));
+    const int64_t todayUtc = static_cast<int64_t>(serverNow()) / GameTimer::ONE_DAY * GameTimer::ONE_DAY;
+    for (int day = 0; day < 2; ++day) {
+        SCOPED_TRACE(testing::Message() << "day " << day);
+        // Six in the evening three hours east is three in the afternoon at UTC.
+        const int64_t opens = todayUtc + day * GameTimer::ONE_DAY + 15 * 3600;
+        skipToServerTime(static_cast<double>(opens) - 60);
+        settle();
+        EXPECT_FALSE(clientHas(EVENING_MARKET));
+        skipToServerTime(static_cast<double>(opens) + 31);
+        settle();
+        ASSERT_TRUE(clientHas(EVENING_MARKET));
+        EXPECT_EQ(core().events->specialOffer->model().byId(EVENING_MARKET).endTime(), opens + 4 * 3600);
+    }
 }
 
 } // namespace

@@ -204,15 +204,19 @@ TEST_F(Offers, WithinOneCallTheScheduleFollowsEachChangeToThePlayersDocument) {
     });
 }
 
+// The evening market, met in the morning, opens at six in the evening and closes at ten.
 TEST_F(Offers, AScheduledOfferArrivesWithin30SecondsOfItsStartAndEndsWithItsTime) {
     loginAtAnyOffersLevel();
     const int64_t start = serverNow() + manager().lib().getById(SCHEDULED)->timeToStart();
-    waitUntil([&] { return offers().getSpecialOfferById(SCHEDULED) != nullptr; }, 11 * 60 * 1000);
+    EXPECT_EQ(start % GameTimer::ONE_DAY, 18 * 3600);
+    skipToServerTime(static_cast<double>(start) - 60);
+    waitUntil([&] { return offers().getSpecialOfferById(SCHEDULED) != nullptr; }, 2 * 60 * 1000);
     EXPECT_LE(serverNow(), start + 30);
     auto* entry = dynamic_cast<PlayerSpecialOfferWithTimer*>(offers().getSpecialOfferById(SCHEDULED));
     ASSERT_TRUE(entry);
-    EXPECT_EQ(entry->endTime(), start + 3600);
-    waitUntil([&] { return !offers().getSpecialOfferById(SCHEDULED); }, 3601 * 1000);
+    EXPECT_EQ(entry->endTime(), start + 4 * 3600);
+    skipToServerTime(static_cast<double>(entry->endTime()) - 60);
+    waitUntil([&] { return !offers().getSpecialOfferById(SCHEDULED); }, 2 * 60 * 1000);
     settle();
     expectModelMatchesFreshLogin();
 }
