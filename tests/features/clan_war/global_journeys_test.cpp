@@ -369,6 +369,38 @@ TEST_F(GlobalClanWarJourneys, TheLocalWarCardLeftOpenTurnsToTheWarAtItsStart) {
     EXPECT_TRUE(text("clan_war/tf_timer").find("00:00:00") == std::string::npos) << text("clan_war/tf_timer");
 }
 
+// The start screen that turns to the war under the plan, and the card under it, lay their banners out once
+// they are shown again, as those opened at war do: the enemy's members button before its name, the clan's
+// after it.
+TEST_F(GlobalClanWarJourneys, TheWarsBannersThatTurnUnderAWindowAreLaidOutAsTheyAreShown) {
+    login(Profile::Veteran);
+    openTheWarCards();
+    tap("clan_war/button_details_layout/button_details");
+    rest();
+    leaveTheOverlayTutorial(*this);
+    tap("button_defense_green");
+    rest();
+    leaveTheOverlayTutorial(*this);
+    skipToServerTime(static_cast<double>(player().clan->clanWarData->time_nextWar()) + 1);
+    rest();
+    const auto expectLaidOut = [](const std::string& block) {
+        const auto x = [&block](const char* banner, const char* part) {
+            return element(concat(block, "/", banner, "/", part)).getBounds(nullptr).x;
+        };
+        EXPECT_EQ(text(concat(block, "/attacker_info/tf_name")), "Red Talon") << block;
+        EXPECT_LT(x("attacker_info", "button_list"), x("attacker_info", "tf_name")) << block;
+        EXPECT_LT(x("defender_info", "tf_name"), x("defender_info", "button_list")) << block;
+    };
+    pressBack();
+    rest();
+    ASSERT_NE(topWindow<ClanWarStartScreen>(), nullptr) << topWindowName();
+    expectLaidOut("attack_block");
+    pressBack();
+    rest();
+    ASSERT_EQ(topWindowName(), "clanWarsSelectPopup");
+    expectLaidOut("clan_war");
+}
+
 // A client's clock a little ahead of the server's asks for the war's status before the server has started
 // the war; the card asks once more a minute later rather than stay at 00:00:00.
 TEST_F(GlobalClanWarJourneys, TheLocalWarCardOfAClockAheadOfTheServersStillTurnsToTheWar) {

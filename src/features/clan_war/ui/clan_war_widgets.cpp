@@ -151,30 +151,41 @@ void ClanWarFlagRenderer::setData(const ClanBasicInfoValueObject& clan, int poin
     clan_icon->setFlag(clan.icon(), 72);
     tf_points->setText(toText(pointsEarned));
     tf_server->setText(Translate::translateArgs("UI_DIALOG_SERVER_SELECT_SERVER_NAME", clan.serverId()));
-    const HAlign align = _right ? HAlign::Left : HAlign::Right;
     // The server stands under the name and leans the same way, so that the banner reads as one.
     tf_server->setTextAlign(_right ? TextAlign::Left : TextAlign::Right);
-    // A banner refilled while its screen is off the display list (under a window) keeps its title as it
-    // stands: emptied then, it would lose the name and the members button for good.
-    const bool titled = layout_title->stage() != nullptr;
-    for (ClipLayout* layout : {layout_points.get(), layout_title.get()}) {
-        if (layout == layout_title.get() && !titled)
-            continue;
-        layout->removeChildren();
-        layout->setLayout(
-            Layout::horizontal(layout == layout_points.get() ? 6 : 16).aligned(align, VAlign::Middle));
-    }
-    DisplayObject* name = tf_name.get();
     DisplayObject* points = tf_points.get();
     DisplayObject* icon = icon_VP->graphics();
+    layOut(*layout_points, 6, _right ? std::vector{icon, points} : std::vector{points, icon});
+    layout_title->signal_addedToStage.removeAll(this);
+    if (layout_title->stage())
+        return layOutTitle();
+    // A banner refilled while its screen is off the display list (under a window) keeps its title as it
+    // stands, since emptied then it would lose the name and the members button for good, and lays it out
+    // as it is shown again: a card that turned to the war under the start screen showed the asset's order.
+    tf_name->setAutoSize(false);
+    layout_title->signal_addedToStage.add(this, [this] {
+        layout_title->signal_addedToStage.removeAll(this);
+        tf_name->setAutoSize(true);
+        tf_name->fitWidthNoSmallerThan(SMALLEST_NAME_SIZE, tf_name->assetWidth());
+        layOutTitle();
+    });
+}
+
+void ClanWarFlagRenderer::layOutTitle() {
+    DisplayObject* name = tf_name.get();
     DisplayObject* button = button_list->graphics();
-    for (DisplayObject* part : _right ? std::vector{icon, points} : std::vector{points, icon})
-        layout_points->addChild(part);
-    if (!titled)
-        return tf_name->setAutoSize(false);
-    for (DisplayObject* part : _right ? std::vector{name, button} : std::vector{button, name})
-        if (part != button || !_buttonListIgnoreInLayout)
-            layout_title->addChild(part);
+    std::vector<DisplayObject*> parts = _right ? std::vector{name, button} : std::vector{button, name};
+    if (_buttonListIgnoreInLayout)
+        std::erase(parts, button);
+    layOut(*layout_title, 16, parts);
+}
+
+void ClanWarFlagRenderer::layOut(ClipLayout& layout, int gap,
+                                 const std::vector<DisplayObject*>& parts) const {
+    layout.removeChildren();
+    layout.setLayout(Layout::horizontal(gap).aligned(_right ? HAlign::Left : HAlign::Right, VAlign::Middle));
+    for (DisplayObject* part : parts)
+        layout.addChild(part);
 }
 
 ClanWarStartScreenAttackBlockClip::ClanWarStartScreenAttackBlockClip() = default;

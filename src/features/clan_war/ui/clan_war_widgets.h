@@ -110,6 +110,10 @@ public:
     void setData(const ClanBasicInfoValueObject& clan, int points);
 
 private:
+    void layOutTitle();
+    /// Lays the parts out in a row that leans to the banner's outer edge.
+    void layOut(ClipLayout& layout, int gap, const std::vector<DisplayObject*>& parts) const;
+
     bool _right;
     bool _buttonListIgnoreInLayout;
 };
