@@ -347,6 +347,11 @@ TEST_F(Tour, TheFirstMissionIsFoughtAsTheTourScriptsIt) {
     EXPECT_FALSE(battlePaused());
     waitUntil([] { return shownText(message(4)) != nullptr; });
     EXPECT_TRUE(inSight(*shownText(message(4))));
+    // A figure of the second wave answers him as it comes on, while the battle still runs: the cast that
+    // follows ends the battle at once, and would leave no time to read a word said after it.
+    waitUntil([] { return shownText(message(6)) != nullptr; });
+    EXPECT_TRUE(inSight(*shownText(message(6))));
+    EXPECT_FALSE(battlePaused());
 
     // Its second wave lasts until an ultimate is ready: the battle stops, and the light is on that portrait,
     // where a tap reaches it rather than the field behind.
