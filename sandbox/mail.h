@@ -18,6 +18,11 @@ void backdateMail(Json user, int64_t seconds);
 void sendGameLetter(Call& call, Json receiver, std::string_view type, const Json& params, const Json& reward,
                     std::string_view message = {});
 
+/// As `sendGameLetter`, for a letter of what ended at `ended` and is paid only now, at the receiver's first
+/// call since: a day or a season that the sandbox turned late. It bears that date, as it would have.
+void sendLateGameLetter(Call& call, int64_t ended, Json receiver, std::string_view type, const Json& params,
+                        const Json& reward);
+
 /// Puts a letter from the player into the receiver's mailbox, names the player among its senders and tells
 /// the receiver by "newMail".
 void sendLetter(Call& call, Json receiver, std::string_view type, const Json& params, const Json& reward);

@@ -4,6 +4,9 @@
 
 namespace velmora::sandbox {
 
+/// How long a user stays away to be greeted, when he comes back, by the welcome back.
+inline constexpr int64_t LONG_ABSENCE = 30 * DAY;
+
 /// What an opening of the chest costs this player now: a running offer may sell it cheaper.
 Json chestOpeningCost(const Call& call, const Json& chest, bool pack);
 

@@ -1,4 +1,5 @@
 #include "sandbox/mail.h"
+#include "sandbox/offers.h"
 #include "sandbox/server.h"
 
 // An account is {id, authKey, syncId, userId, users: {server id: user id}}. Documents of the kinds "device"
@@ -69,7 +70,7 @@ Json addUser(Call& call, Json account, int serverId, const Json& state) {
 }
 
 /// How long a returning user has been away, and how long he had played before he went.
-constexpr int64_t ABSENCE = 30 * DAY;
+constexpr int64_t ABSENCE = LONG_ABSENCE;
 constexpr int64_t PLAYED_BEFORE = 180 * DAY;
 
 /// A returning user was last here weeks ago ("awaySince", which the profile's pieces already see), on an

@@ -571,13 +571,15 @@ void endSeason(Call& call, Json clan, int64_t end) {
         Json paid = member.objectAt("clanWar");
         if (paid["weeklyLetter"].asInt64() < end) {
             paid.set("weeklyLetter", end);
-            sendGameLetter(call, member, "clanWarWeekly",
-                           Json::object({{"league", leagueId}, {"position", place}, {"division", division}}),
-                           figures["reward"].hasValue() ? figures["reward"] : Json::object());
+            sendLateGameLetter(
+                call, end, member, "clanWarWeekly",
+                Json::object({{"league", leagueId}, {"position", place}, {"division", division}}),
+                figures["reward"].hasValue() ? figures["reward"] : Json::object());
         }
         if (promoted)
-            sendGameLetter(call, member, "clanWarPromote",
-                           Json::object({{"oldLeague", leagueId}, {"currentLeague", next}}), Json::object());
+            sendLateGameLetter(call, end, member, "clanWarPromote",
+                               Json::object({{"oldLeague", leagueId}, {"currentLeague", next}}),
+                               Json::object());
     }
 }
 

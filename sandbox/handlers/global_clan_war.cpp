@@ -311,8 +311,8 @@ void payEndedWar(Call& call, const Json& clan) {
             paid["dailyLetter"].asInt64() >= war["end"].asInt64())
             continue;
         paid.set("dailyLetter", war["end"]);
-        sendGameLetter(call, call.user(id), "clanWarDaily",
-                       Json::object({{"result", result}, {"isChampion", champions.has(id)}}), reward);
+        sendLateGameLetter(call, war["end"].asInt64(), call.user(id), "clanWarDaily",
+                           Json::object({{"result", result}, {"isChampion", champions.has(id)}}), reward);
     }
 }
 

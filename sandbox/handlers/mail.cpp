@@ -232,6 +232,12 @@ void sendGameLetter(Call& call, Json receiver, std::string_view type, const Json
     announce(call, receiver, postLetterTo(call, receiver, type, params, reward, GAME_SENDER, message));
 }
 
+void sendLateGameLetter(Call& call, int64_t ended, Json receiver, std::string_view type, const Json& params,
+                        const Json& reward) {
+    Json letter = postLetterTo(call, receiver, type, params, reward, GAME_SENDER);
+    announce(call, receiver, letter.set("ctime", std::min(ended, call.now)));
+}
+
 void sendLetter(Call& call, Json receiver, std::string_view type, const Json& params, const Json& reward) {
     mailbox(receiver).objectAt("users").set(call.userId(), userSummary(call.player));
     announce(call, receiver, postLetterTo(call, receiver, type, params, reward, call.userId()));

@@ -577,6 +577,29 @@ Json offerPrice(const Call& call, std::string_view group, const std::string& key
     return cost.hasValue() ? cost : regular;
 }
 
+/// Whether another schedule than the welcome back's runs the offer too, as the New Year's celebrations week.
+bool scheduledBeyondTheWelcomeBack(const Call& call, const Json& offerId) {
+    for (const char* section : {"specialOfferSchedule", "timedPackSchedule"})
+        for (const Json& row : call.lib()[section].items())
+            if (row["offer"] == offerId)
+                return true;
+    return false;
+}
+
+/// A user whose last call is more than a month behind has come back, as the profile's returning user has:
+/// the welcome back counts from now, and the offers of an earlier return's start afresh. What other schedules
+/// run too keeps its state, which is theirs as well. The profile's own return, made today, is his first day
+/// back already.
+void greetAfterLongAbsence(Call& call) {
+    if (int64_t{call.daysEnded} * DAY <= LONG_ABSENCE ||
+        call.player["returnedAt"].asInt64() >= call.gameDayStart(call.now))
+        return;
+    call.player.set("returningPlayer", true).set("returnedAt", call.now);
+    for (const Json& row : call.lib()["welcomeBackSchedule"].items())
+        if (!scheduledBeyondTheWelcomeBack(call, row["offer"]))
+            call.player["specialOffers"].remove(row["offer"].asString());
+}
+
 void registerOffers(Registry& registry) {
     registry.on("offerGetAll", offerGetAll);
     registry.on("offerFarmReward", offerFarmReward);
@@ -591,6 +614,7 @@ void registerOffers(Registry& registry) {
     });
     registry.profile(noteOpeningsAtStart);
     registry.onNewDay(renewDailyRewards);
+    registry.onNewDay(greetAfterLongAbsence);
     registry.afterCall(noteOpenings);
     registry.afterCall(unlockWelcomeBackBonuses);
     registry.afterCall(announceStarts);

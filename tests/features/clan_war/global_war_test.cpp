@@ -1235,7 +1235,7 @@ TEST_F(GlobalClanWar, AWarDayIsToldAsItWasFoughtOnTheDaysAfterIt) {
 // The war of a day is the server's, not its members': the first call of a player of no clan after its hour
 // starts it, and the first after the day's end pays it; days that nobody calls at all are held at the next
 // call of anyone, each fought against the enemy to its end. The members find every one of them in the history
-// as it was fought, and have one letter for each.
+// as it was fought, and have one letter for each, dated by its day.
 TEST_F(GlobalClanWar, EachDaysWarIsHeldWhoeverCallsAndThoughNobodyCalls) {
     constexpr int64_t DAY = 86400;
     waitForTheNextWar();
@@ -1276,10 +1276,14 @@ TEST_F(GlobalClanWar, EachDaysWarIsHeldWhoeverCallsAndThoughNobodyCalls) {
             EXPECT_FALSE(fought["battles"].empty()) << "the enemy attacked on " << day;
             kept[day] = {fought["ours"].asInt(), fought["theirs"].asInt()};
         }
-        int letters = 0;
+        // Each letter bears the end of its day, as it would have come then, not the hour of the catch-up.
+        std::vector<int64_t> dates;
         for (const Json& letter : call.player["mail"]["letters"].items())
-            letters += letter["type"] == "clanWarDaily" && letter["ctime"].asInt64() >= firstDay + DAY;
-        EXPECT_EQ(letters, 4);
+            if (letter["type"] == "clanWarDaily" && letter["ctime"].asInt64() >= firstDay + DAY)
+                dates.push_back(letter["ctime"].asInt64());
+        std::ranges::sort(dates);
+        EXPECT_THAT(dates, testing::ElementsAre(firstDay + DAY, firstDay + 2 * DAY, firstDay + 3 * DAY,
+                                                firstDay + 4 * DAY));
     });
 
     login(Profile::Veteran);
@@ -1297,7 +1301,8 @@ TEST_F(GlobalClanWar, EachDaysWarIsHeldWhoeverCallsAndThoughNobodyCalls) {
 
 // A day held late is fought with the members that the clan had at its hour: a newcomer whose first call after
 // days that nobody called is to join the clan is paid none of them, nor the day whose war began before he
-// came, while the members of those days have one letter each; from the next day on he is paid as they are.
+// came, while the members of those days have one letter each, dated by its day; from the next day on he is
+// paid as they are.
 TEST_F(GlobalClanWar, ADayHeldLatePaysOnlyThoseWhoWereInTheClanThatDay) {
     constexpr int64_t DAY = 86400;
     waitForTheNextWar();
@@ -1318,11 +1323,12 @@ TEST_F(GlobalClanWar, ADayHeldLatePaysOnlyThoseWhoWereInTheClanThatDay) {
     // He starts in no clan, free to join one at once.
     server().act(newcomerId, readyToJoinAtOnce);
     const int64_t joining = firstDay + 3 * DAY + startHour + 3600;
+    // The letters of the first day's war and of those after it.
     const auto dailyLetters = [&](const std::string& userId) {
         int letters = 0;
         server().act(userId, [&](sandbox::Call& call) {
             for (const Json& letter : call.player["mail"]["letters"].items())
-                letters += letter["type"] == "clanWarDaily" && letter["ctime"].asInt64() >= joining;
+                letters += letter["type"] == "clanWarDaily" && letter["ctime"].asInt64() >= firstDay + DAY;
         });
         return letters;
     };

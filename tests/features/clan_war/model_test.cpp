@@ -844,7 +844,7 @@ TEST_F(ClanWarModel, AMemberHasOneWeeksLetterWhateverClanHeMovesTo) {
 }
 
 // A season turned late is its members' of that week: a newcomer whose first call after its end is to join the
-// clan has none of its letters, while those who were members have theirs.
+// clan has none of its letters, while those who were members have theirs, dated by the week's end.
 TEST_F(ClanWarModel, ASeasonTurnedLatePaysOnlyThoseWhoWereInTheClanThatWeek) {
     login(Profile::Veteran);
     const std::string veteran = player().getUserInfo()->uid().toString();
@@ -867,7 +867,10 @@ TEST_F(ClanWarModel, ASeasonTurnedLatePaysOnlyThoseWhoWereInTheClanThatWeek) {
         server().act(id, [&](sandbox::Call& call) {
             int weekly = 0;
             for (const Json& letter : call.player["mail"]["letters"].items())
-                weekly += letter["type"] == "clanWarWeekly" && letter["ctime"].asInt64() >= end;
+                if (letter["type"] == "clanWarWeekly" && letter["ctime"].asInt64() >= end) {
+                    ++weekly;
+                    EXPECT_EQ(letter["ctime"].asInt64(), end) << "dated by the week's end, not the day after";
+                }
             EXPECT_EQ(weekly, expected) << id;
         });
 }

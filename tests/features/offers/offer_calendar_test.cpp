@@ -15,6 +15,7 @@
 #include "support/client/time_skips.h"
 
 #include <set>
+#include <utility>
 
 namespace velmora::test {
 namespace {
@@ -81,12 +82,14 @@ protected:
 
 // The sample's deals come back as a live game's do: whichever day he looks, each player finds some on his
 // side bar, none that his level keeps from him, and none of the once-only ones (the first week's hero, the
-// welcome back and its bonuses) a second time.
+// welcome back and its bonuses) a second time, but the welcome back that greets each return after more than a
+// month away.
 TEST_P(OfferCalendar, EveryPlayerFindsDealsOnHisSideBarWeekAfterWeek) {
     login(GetParam().profile);
     if (const int level = GetParam().level; level != 0)
         arrange([level](sandbox::Call& call) { call.player.set("level", level); });
     const int64_t start = serverNow();
+    double lastLook = 0;
     for (const double day : DAYS) {
         SCOPED_TRACE(testing::Message() << "day " << day);
         sleepFor(
@@ -96,8 +99,9 @@ TEST_P(OfferCalendar, EveryPlayerFindsDealsOnHisSideBarWeekAfterWeek) {
         settle();
         const std::set<int> running = runningSideBarOffers();
         EXPECT_FALSE(running.empty());
+        const bool back = day - std::exchange(lastLook, day) > 31;
         for (const int onceOnly : {102, 120, 121, 122})
-            EXPECT_FALSE(running.contains(onceOnly)) << onceOnly;
+            EXPECT_EQ(running.contains(onceOnly), back && onceOnly == 120) << onceOnly;
         std::set<int> shown;
         for (const auto& entry : player().specialOffer->unsafeList())
             shown.insert(entry->id());

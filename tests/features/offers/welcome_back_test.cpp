@@ -1,3 +1,4 @@
+#include "base/scheduler.h"
 #include "features/arena/model/arena_description.h"
 #include "features/billing/model/billing_library.h"
 #include "features/billing/model/billings_manager.h"
@@ -348,6 +349,34 @@ TEST_F(WelcomeBack, TheWelcomeBackRunsFromHisReturnOnAnAccountOfLongAgo) {
     ASSERT_FALSE(letters.empty());
     for (const Ref<PlayerMailEntry>& letter : letters)
         EXPECT_GE(letter->ctime(), registered) << letter->id();
+}
+
+// Any player who has not come for a month is met by the welcome back as he comes again, and a second such
+// return meets its gift again. Three weeks away are no return.
+TEST_F(WelcomeBack, AVeteranBackAfterAMonthAwayIsWelcomedBackEachTime) {
+    server().options().returning = false;
+    const auto comeBackAfter = [this](int days) {
+        quit();
+        skipTo(Scheduler::instance().unixTimeMs() + int64_t{days} * sandbox::DAY * 1000);
+        login(Profile::Veteran);
+    };
+    login(Profile::Veteran);
+    EXPECT_EQ(player().specialOffer->getSpecialOfferById(120), nullptr);
+    comeBackAfter(21);
+    EXPECT_EQ(player().specialOffer->getSpecialOfferById(120), nullptr);
+
+    for (const int days : {31, 120}) {
+        comeBackAfter(days);
+        ASSERT_EQ(topWindowName(), "offer_welcome_back") << days;
+        // The window fills in once its textures have come, which a long catch-up's answers delay.
+        waitUntil([] { return isShown("tf_header"); });
+        EXPECT_EQ(text("tf_header"), "Welcome back, champion!");
+        const int gems = player().starmoney();
+        tap("button_buy");
+        EXPECT_EQ(player().starmoney(), gems + 200) << "the gift of this return";
+        tap("button_ok");
+    }
+    expectModelMatchesFreshLogin();
 }
 
 TEST_F(WelcomeBack, TheBonusesWindowOpensOnlyForEntriesOfTheRightKinds) {
