@@ -142,7 +142,7 @@ struct MonkeyWorld {
     /// The veteran who stays in his clan has never paid either, unless he has played hard: at VIP 0 a raid of
     /// ten and the dungeon's automatic battle send him to the bank, and the bank, left after a purchase he
     /// cancelled, offers more. He has missed some days of the daily bonus, and stands on one whose reward a
-    /// VIP takes twice.
+    /// VIP takes twice, each day anew.
     bool neverPaid;
     /// The season's offer runs, with its tree, its gifts and its fireworks: a veteran's week of it from his
     /// level's opening is long over, and a new player seldom reaches its level.
@@ -657,16 +657,8 @@ private:
         // He taps today's tile for its reward, and once that has come, again for its second take: the
         // reward's window, where it shows over the bonus, he first closes.
         if (window == "special_quest")
-            if (DisplayObject* day = dayWithASecondTake()) {
-                tapInto(*day);
-                wait(4 * SandboxNetwork::LATENCY_MS);
-                if (topWindowName() != window && topWindow() && !errorScreen()) {
-                    seeTheTopWindow();
-                    back();
-                }
-                if (topWindowName() == window)
-                    return dayWithASecondTake();
-            }
+            if (DisplayObject* day = dayWithASecondTake())
+                return takeTheFirstOf(*day);
         if ((window == "clan_dungeon" || window == "dungeon_floor") && upTo(2) == 0)
             if (DisplayObject* fight = dungeonFight(window))
                 return fight;
@@ -681,6 +673,18 @@ private:
             if (DisplayObject* attack = rivalsAttack())
                 return attack;
         return deepModeStep();
+    }
+
+    /// Taps today's tile for its reward and closes the reward's window, where it shows over the bonus: the
+    /// tile again, for its second take, or null where the bonus has gone.
+    DisplayObject* takeTheFirstOf(DisplayObject& day) {
+        tapInto(day);
+        wait(4 * SandboxNetwork::LATENCY_MS);
+        if (topWindowName() != "special_quest" && topWindow() && !errorScreen()) {
+            seeTheTopWindow();
+            back();
+        }
+        return topWindowName() == "special_quest" ? dayWithASecondTake() : nullptr;
     }
 
     /// Today's bonus has a second take, which the player's VIP level is below, and he has yet to be told so.
@@ -967,7 +971,8 @@ private:
 
     /// The phone is put away for the night, or for a day: the game goes to the background and its clock
     /// jumps, so that the daily resets, a run's later phases and the seasons come. A veteran who plays hard
-    /// has done so again meanwhile, on another device.
+    /// has done so again meanwhile, on another device, and one who has never paid has missed bonus days
+    /// again.
     void sleep() {
         const int64_t hours = 6 + upTo(19);
         note(concat("the phone sleeps for ", hours, " h"));
@@ -982,6 +987,8 @@ private:
             havePlayedHard();
         if (_world.climbedFar)
             climbFarToday();
+        if (_world.neverPaid)
+            missSomeBonusDays();
     }
 
     /// The backquote shows the console, as the developers' page says, and a command that opens a window is
@@ -1043,7 +1050,7 @@ private:
             return true;
         }
         // Below the VIP level of today's second take, half the time, to the daily bonus, until he has learnt
-        // which level it needs: the day's reset takes the chance away, and the bonus is one place of many.
+        // which level it needs: the bonus is one place of many, and trips from home are few.
         if (secondTakeIsBeyondHim() && upTo(2) == 0) {
             goToTheDailyBonus();
             return true;
@@ -1144,9 +1151,21 @@ private:
         gameNavigator().navigateToMechanic(MechanicStorage::CLAN_DUNGEON);
     }
 
+    /// Below the VIP level of today's second take, he came for both takes: among the calendar's tiles,
+    /// rewards and tabs, random taps seldom tap today's twice before the way home or the day's reset.
     void goToTheDailyBonus() {
         note("go straight to the daily bonus");
         view().navigator->navigateTo("daily_bonus");
+        if (!secondTakeIsBeyondHim() || !waitForWindow("special_quest"))
+            return;
+        // The calendar scrolls to today as it fills.
+        wait(1000);
+        if (DisplayObject* day = dayWithASecondTake())
+            if (DisplayObject* again = takeTheFirstOf(*day)) {
+                tapInto(*again);
+                wait(1000);
+                seeTheTopWindow();
+            }
     }
 
     /// Below its VIP level the key shows what the conversation would offer.
@@ -1631,9 +1650,11 @@ private:
 
     /// The veteran who has never paid has missed a few days of the daily bonus: his day is the last before
     /// today's date whose reward a VIP takes twice, so that, once he has taken it, a second tap tells him the
-    /// level that the second take needs.
+    /// level that the second take needs. He misses days so all month, or the first night's reset would take
+    /// the second take away before he has come to the bonus.
     void missSomeBonusDays() {
-        note("the veteran has missed some days of the daily bonus");
+        if (!readyForTheDaysPlay("the veteran has missed some days of the daily bonus"))
+            return;
         setOut([](sandbox::Call& call) {
             using namespace std::chrono;
             // Today's date on his phone; his progress, a new month's first day at the start, is no guide.
