@@ -5,6 +5,7 @@
 #include "base/strings.h"
 #include "controls/label.h"
 #include "controls/list.h"
+#include "controls/scroller.h"
 #include "controls/text_input.h"
 #include "features/adventures/model/adventure_models.h"
 #include "features/adventures/model/adventures_manager.h"
@@ -782,11 +783,15 @@ private:
         std::ranges::copy_if(tappable.untried, std::back_inserter(onwards), goesOn);
         _untriedLeft[window] = onwards.size();
         // In the arena log he reads what each battle was before he watches it, scrolling for the older ones
-        // down to the one that his client cannot replay, whose teams it shows in place of the statistics.
-        if (window == "ArenaLogPopup") {
-            const auto notInfo = [](const DisplayObject* part) { return part->name() != "button_info"; };
-            if (!std::ranges::all_of(onwards, notInfo))
-                std::erase_if(onwards, notInfo);
+        // down to the one that his client cannot replay, whose teams it shows in place of the statistics; in
+        // a promotional code's result he opens each card of what it brought before he closes it, scrolling
+        // for the last ones below its fold.
+        static const std::map<std::string, std::string> FIRST_OF_EACH_ROW{
+            {"ArenaLogPopup", "button_info"}, {"promo_code_result", "button_open"}};
+        if (const auto first = FIRST_OF_EACH_ROW.find(window); first != FIRST_OF_EACH_ROW.end()) {
+            const auto other = [&](const DisplayObject* part) { return part->name() != first->second; };
+            if (!std::ranges::all_of(onwards, other))
+                std::erase_if(onwards, other);
             else if (upTo(2) == 0 && scrollForMore())
                 return nullptr;
         }
@@ -805,18 +810,28 @@ private:
         return onwards.empty() ? nullptr : onwards[upTo(static_cast<int>(onwards.size()))];
     }
 
-    /// Swipes the foreground's list up by a third of its height, if it shows one.
+    /// Swipes the foreground's list up by a third of its height, if it shows one, or else what else scrolls
+    /// there, such as the cards of a promotional code's result, the last of which lie below its fold.
     bool scrollForMore() {
-        for (DisplayObject* shown : shownObjects(foreground()))
-            if (dynamic_cast<List*>(shown) && onScreen(*shown)) {
-                const Point middle = centerOf(shown);
-                note("scroll the list for more");
-                swipe(middle, {middle.x, middle.y - shown->height() / 3});
-                // A tap on a list that still glides only stops it: he waits for it to come to rest.
-                wait(GLIDE_MS + upTo(800));
-                return true;
+        DisplayObject* scrolled = nullptr;
+        for (DisplayObject* shown : shownObjects(foreground())) {
+            if (!dynamic_cast<Scroller*>(shown) || !onScreen(*shown))
+                continue;
+            if (dynamic_cast<List*>(shown)) {
+                scrolled = shown;
+                break;
             }
-        return false;
+            if (!scrolled)
+                scrolled = shown;
+        }
+        if (!scrolled)
+            return false;
+        const Point middle = centerOf(scrolled);
+        note("scroll the list for more");
+        swipe(middle, {middle.x, middle.y - scrolled->height() / 3});
+        // A tap on a list that still glides only stops it: he waits for it to come to rest.
+        wait(GLIDE_MS + upTo(800));
+        return true;
     }
 
     /// The windows of the wars, of the grand arena and of the boss, whose timetable leads through its map to
