@@ -1664,9 +1664,9 @@ private:
     }
 
     /// The veteran who has never paid has missed a few days of the daily bonus: his day is the last before
-    /// today's date whose reward a VIP takes twice, so that, once he has taken it, a second tap tells him the
-    /// level that the second take needs. He misses days so all month, or the first night's reset would take
-    /// the second take away before he has come to the bonus.
+    /// today's date whose reward a VIP above his level takes twice, so that, once he has taken it, a second
+    /// tap tells him the level that the second take needs. He misses days so all month, or the first night's
+    /// reset would take the second take away before he has come to the bonus.
     void missSomeBonusDays() {
         if (!readyForTheDaysPlay("the veteran has missed some days of the daily bonus"))
             return;
@@ -1676,10 +1676,12 @@ private:
             const year_month_day date{floor<days>(sys_seconds{seconds(call.localTime(call.now))})};
             const int today = static_cast<int>(static_cast<unsigned>(date.day()));
             Json state = call.player.objectAt("dailyBonus");
+            // A purchase in the test store may since have raised his VIP level.
+            const int vip = sandbox::vipLevel(call);
             int day = 0;
             for (const Json& entry : call.lib()["dailyBonusStatic"].items())
                 if (const int number = entry["day"].asInt();
-                    entry["vipLevelDouble"].asInt() > 0 && number < today)
+                    entry["vipLevelDouble"].asInt() > vip && number < today)
                     day = std::max(day, number);
             if (day > 0)
                 state.set("currentDay", day).set("availableToday", true).set("availableVip", true);
