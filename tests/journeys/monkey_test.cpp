@@ -5,6 +5,7 @@
 #include "base/strings.h"
 #include "controls/label.h"
 #include "controls/list.h"
+#include "controls/scroller.h"
 #include "controls/text_input.h"
 #include "features/adventures/model/adventure_models.h"
 #include "features/adventures/model/adventures_manager.h"
@@ -142,7 +143,7 @@ struct MonkeyWorld {
     /// The veteran who stays in his clan has never paid either, unless he has played hard: at VIP 0 a raid of
     /// ten and the dungeon's automatic battle send him to the bank, and the bank, left after a purchase he
     /// cancelled, offers more. He has missed some days of the daily bonus, and stands on one whose reward a
-    /// VIP takes twice.
+    /// VIP takes twice, each day anew.
     bool neverPaid;
     /// The season's offer runs, with its tree, its gifts and its fireworks: a veteran's week of it from his
     /// level's opening is long over, and a new player seldom reaches its level.
@@ -657,16 +658,8 @@ private:
         // He taps today's tile for its reward, and once that has come, again for its second take: the
         // reward's window, where it shows over the bonus, he first closes.
         if (window == "special_quest")
-            if (DisplayObject* day = dayWithASecondTake()) {
-                tapInto(*day);
-                wait(4 * SandboxNetwork::LATENCY_MS);
-                if (topWindowName() != window && topWindow() && !errorScreen()) {
-                    seeTheTopWindow();
-                    back();
-                }
-                if (topWindowName() == window)
-                    return dayWithASecondTake();
-            }
+            if (DisplayObject* day = dayWithASecondTake())
+                return takeTheFirstOf(*day);
         if ((window == "clan_dungeon" || window == "dungeon_floor") && upTo(2) == 0)
             if (DisplayObject* fight = dungeonFight(window))
                 return fight;
@@ -681,6 +674,18 @@ private:
             if (DisplayObject* attack = rivalsAttack())
                 return attack;
         return deepModeStep();
+    }
+
+    /// Taps today's tile for its reward and closes the reward's window, where it shows over the bonus: the
+    /// tile again, for its second take, or null where the bonus has gone.
+    DisplayObject* takeTheFirstOf(DisplayObject& day) {
+        tapInto(day);
+        wait(4 * SandboxNetwork::LATENCY_MS);
+        if (topWindowName() != "special_quest" && topWindow() && !errorScreen()) {
+            seeTheTopWindow();
+            back();
+        }
+        return topWindowName() == "special_quest" ? dayWithASecondTake() : nullptr;
     }
 
     /// Today's bonus has a second take, which the player's VIP level is below, and he has yet to be told so.
@@ -778,11 +783,15 @@ private:
         std::ranges::copy_if(tappable.untried, std::back_inserter(onwards), goesOn);
         _untriedLeft[window] = onwards.size();
         // In the arena log he reads what each battle was before he watches it, scrolling for the older ones
-        // down to the one that his client cannot replay, whose teams it shows in place of the statistics.
-        if (window == "ArenaLogPopup") {
-            const auto notInfo = [](const DisplayObject* part) { return part->name() != "button_info"; };
-            if (!std::ranges::all_of(onwards, notInfo))
-                std::erase_if(onwards, notInfo);
+        // down to the one that his client cannot replay, whose teams it shows in place of the statistics; in
+        // a promotional code's result he opens each card of what it brought before he closes it, scrolling
+        // for the last ones below its fold.
+        static const std::map<std::string, std::string> FIRST_OF_EACH_ROW{
+            {"ArenaLogPopup", "button_info"}, {"promo_code_result", "button_open"}};
+        if (const auto first = FIRST_OF_EACH_ROW.find(window); first != FIRST_OF_EACH_ROW.end()) {
+            const auto other = [&](const DisplayObject* part) { return part->name() != first->second; };
+            if (!std::ranges::all_of(onwards, other))
+                std::erase_if(onwards, other);
             else if (upTo(2) == 0 && scrollForMore())
                 return nullptr;
         }
@@ -801,18 +810,28 @@ private:
         return onwards.empty() ? nullptr : onwards[upTo(static_cast<int>(onwards.size()))];
     }
 
-    /// Swipes the foreground's list up by a third of its height, if it shows one.
+    /// Swipes the foreground's list up by a third of its height, if it shows one, or else what else scrolls
+    /// there, such as the cards of a promotional code's result, the last of which lie below its fold.
     bool scrollForMore() {
-        for (DisplayObject* shown : shownObjects(foreground()))
-            if (dynamic_cast<List*>(shown) && onScreen(*shown)) {
-                const Point middle = centerOf(shown);
-                note("scroll the list for more");
-                swipe(middle, {middle.x, middle.y - shown->height() / 3});
-                // A tap on a list that still glides only stops it: he waits for it to come to rest.
-                wait(GLIDE_MS + upTo(800));
-                return true;
+        DisplayObject* scrolled = nullptr;
+        for (DisplayObject* shown : shownObjects(foreground())) {
+            if (!dynamic_cast<Scroller*>(shown) || !onScreen(*shown))
+                continue;
+            if (dynamic_cast<List*>(shown)) {
+                scrolled = shown;
+                break;
             }
-        return false;
+            if (!scrolled)
+                scrolled = shown;
+        }
+        if (!scrolled)
+            return false;
+        const Point middle = centerOf(scrolled);
+        note("scroll the list for more");
+        swipe(middle, {middle.x, middle.y - scrolled->height() / 3});
+        // A tap on a list that still glides only stops it: he waits for it to come to rest.
+        wait(GLIDE_MS + upTo(800));
+        return true;
     }
 
     /// The windows of the wars, of the grand arena and of the boss, whose timetable leads through its map to
@@ -967,7 +986,8 @@ private:
 
     /// The phone is put away for the night, or for a day: the game goes to the background and its clock
     /// jumps, so that the daily resets, a run's later phases and the seasons come. A veteran who plays hard
-    /// has done so again meanwhile, on another device.
+    /// has done so again meanwhile, on another device, and one who has never paid has missed bonus days
+    /// again.
     void sleep() {
         const int64_t hours = 6 + upTo(19);
         note(concat("the phone sleeps for ", hours, " h"));
@@ -982,6 +1002,8 @@ private:
             havePlayedHard();
         if (_world.climbedFar)
             climbFarToday();
+        if (_world.neverPaid)
+            missSomeBonusDays();
     }
 
     /// The backquote shows the console, as the developers' page says, and a command that opens a window is
@@ -1043,7 +1065,7 @@ private:
             return true;
         }
         // Below the VIP level of today's second take, half the time, to the daily bonus, until he has learnt
-        // which level it needs: the day's reset takes the chance away, and the bonus is one place of many.
+        // which level it needs: the bonus is one place of many, and trips from home are few.
         if (secondTakeIsBeyondHim() && upTo(2) == 0) {
             goToTheDailyBonus();
             return true;
@@ -1144,9 +1166,21 @@ private:
         gameNavigator().navigateToMechanic(MechanicStorage::CLAN_DUNGEON);
     }
 
+    /// Below the VIP level of today's second take, he came for both takes: among the calendar's tiles,
+    /// rewards and tabs, random taps seldom tap today's twice before the way home or the day's reset.
     void goToTheDailyBonus() {
         note("go straight to the daily bonus");
         view().navigator->navigateTo("daily_bonus");
+        if (!secondTakeIsBeyondHim() || !waitForWindow("special_quest"))
+            return;
+        // The calendar scrolls to today as it fills.
+        wait(1000);
+        if (DisplayObject* day = dayWithASecondTake())
+            if (DisplayObject* again = takeTheFirstOf(*day)) {
+                tapInto(*again);
+                wait(1000);
+                seeTheTopWindow();
+            }
     }
 
     /// Below its VIP level the key shows what the conversation would offer.
@@ -1630,20 +1664,24 @@ private:
     }
 
     /// The veteran who has never paid has missed a few days of the daily bonus: his day is the last before
-    /// today's date whose reward a VIP takes twice, so that, once he has taken it, a second tap tells him the
-    /// level that the second take needs.
+    /// today's date whose reward a VIP above his level takes twice, so that, once he has taken it, a second
+    /// tap tells him the level that the second take needs. He misses days so all month, or the first night's
+    /// reset would take the second take away before he has come to the bonus.
     void missSomeBonusDays() {
-        note("the veteran has missed some days of the daily bonus");
+        if (!readyForTheDaysPlay("the veteran has missed some days of the daily bonus"))
+            return;
         setOut([](sandbox::Call& call) {
             using namespace std::chrono;
             // Today's date on his phone; his progress, a new month's first day at the start, is no guide.
             const year_month_day date{floor<days>(sys_seconds{seconds(call.localTime(call.now))})};
             const int today = static_cast<int>(static_cast<unsigned>(date.day()));
             Json state = call.player.objectAt("dailyBonus");
+            // A purchase in the test store may since have raised his VIP level.
+            const int vip = sandbox::vipLevel(call);
             int day = 0;
             for (const Json& entry : call.lib()["dailyBonusStatic"].items())
                 if (const int number = entry["day"].asInt();
-                    entry["vipLevelDouble"].asInt() > 0 && number < today)
+                    entry["vipLevelDouble"].asInt() > vip && number < today)
                     day = std::max(day, number);
             if (day > 0)
                 state.set("currentDay", day).set("availableToday", true).set("availableVip", true);
