@@ -203,19 +203,59 @@ TEST(TextLayout, ARangeIsBoxedWhereItsSymbolsStand) {
     EXPECT_EQ(lines->rangeBounds(1, 6)[1].y, height);
 }
 
-// The font draws "ffi" as one glyph; its width is shared among its letters, so a caret between them stands
-// between them, and a word wrapped short takes the glyph down whole.
+/// The picture that a text draws itself in, at a pixel a unit; the text keeps it.
+const Bitmap* pictureOf(SystemText& text) {
+    Painter painter;
+    const DrawList& drawn = painter.paint(text, 64, 64, Matrix());
+    const auto call = std::ranges::find_if(drawn.calls, [](const DrawCall& each) { return each.texture; });
+    return call == drawn.calls.end() ? nullptr : call->texture->bitmap();
+}
+
+// A ligature's width is shared among its letters in the order in which they are read, so that a caret stands
+// between them, a click finds it and a letter is selected alone; its glyph is drawn once, where the
+// ligature's own character would draw it: Roboto's "ffi" and lam-alef, each alone and in a line read the
+// other way.
 TEST(TextLayout, CaretsStandBetweenTheLettersOfALigature) {
     const SystemTextFormat format{.size = 30};
-    const auto text = make<SystemText>(format, "office");
-    for (int index = 1; index < 4; ++index) {
-        const double x = text->caretPosition(index).x, next = text->caretPosition(index + 1).x;
-        EXPECT_GT(next - x, 3) << index;
-        EXPECT_EQ(text->caretIndexAt({(x + next) / 2 - 1, 10}), index) << index;
+    const struct {
+        std::string text;
+        /// Where the ligature's letters begin, and how many there are.
+        int first, letters;
+        /// The text with the ligature's own character in its place.
+        std::string single;
+    } cases[] = {
+        {"office", 1, 3, "o\uFB03ce"},
+        {"لا شكرا", 0, 2, "\uFEFB شكرا"},
+        {"ab لا cd", 3, 2, "ab \uFEFB cd"},
+        {"שלום office", 6, 3, "שלום o\uFB03ce"},
+    };
+    for (const auto& [characters, first, letters, single] : cases) {
+        const auto text = make<SystemText>(format, characters);
+        // Each letter runs from the caret before it, on the side read first, by its share of the width.
+        const double share = text->caretPosition(first + 1).x - text->caretPosition(first).x;
+        EXPECT_GT(std::abs(share), 3) << characters;
+        for (int index = first; index < first + letters; ++index) {
+            const double x = text->caretPosition(index).x;
+            EXPECT_NEAR(x, text->caretPosition(first).x + (index - first) * share, 0.01)
+                << characters << " " << index;
+            EXPECT_EQ(text->caretIndexAt({x + share / 4, 10}), index) << characters << " " << index;
+            const std::vector<Rect> letter = text->rangeBounds(index, index + 1);
+            ASSERT_EQ(letter.size(), 1u) << characters << " " << index;
+            EXPECT_NEAR(letter[0].x, std::min(x, x + share), 0.01) << characters << " " << index;
+            EXPECT_NEAR(letter[0].width, std::abs(share), 0.01) << characters << " " << index;
+        }
+        const auto drawn = make<SystemText>(format, single);
+        const Bitmap* picture = pictureOf(*text);
+        const Bitmap* singlePicture = pictureOf(*drawn);
+        ASSERT_TRUE(picture && singlePicture) << characters;
+        EXPECT_TRUE(picture->width() == singlePicture->width() &&
+                    std::ranges::equal(picture->bytes(), singlePicture->bytes()))
+            << characters;
     }
+    // Wrapped too narrow for the ligature, the word takes it down whole.
     const auto wrapped = make<SystemText>(format, "office");
     wrapped->setWordWrap(true);
-    wrapped->setMaxWidth(text->caretPosition(3).x + 1);
+    wrapped->setMaxWidth(make<SystemText>(format, "office")->caretPosition(3).x + 1);
     EXPECT_EQ(wrapped->caretPosition(1), (Point{0, wrapped->lineHeight()}));
     for (int inside = 2; inside < 4; ++inside)
         EXPECT_EQ(wrapped->caretPosition(inside).y, wrapped->lineHeight()) << inside;
@@ -244,14 +284,6 @@ TEST(TextLayout, ASymbolWiderThanTheLineStaysWhole) {
         text->setMaxWidth(make<SystemText>(SystemTextFormat{.size = 30}, encodeUtf8(first))->width() + 1);
         EXPECT_EQ(text->caretPosition(3), (Point{0, text->lineHeight()})) << symbol;
     }
-}
-
-/// The picture that a text draws itself in, at a pixel a unit; the text keeps it.
-const Bitmap* pictureOf(SystemText& text) {
-    Painter painter;
-    const DrawList& drawn = painter.paint(text, 64, 64, Matrix());
-    const auto call = std::ranges::find_if(drawn.calls, [](const DrawCall& each) { return each.texture; });
-    return call == drawn.calls.end() ? nullptr : call->texture->bitmap();
 }
 
 std::string repeated(std::string_view text, int times) {

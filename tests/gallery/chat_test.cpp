@@ -62,11 +62,11 @@ GALLERY(chat, pictographs) {
 }
 
 // Pictographs of several characters drawn as one, a skin tone, a family, flags and keycaps, and lines written
-// from the right, with the Arabic letters joined.
+// from the right, with the Arabic letters joined and lam and alef drawn as one.
 GALLERY(chat, sequences) {
     const char* sequences = "GG 👍🏽👍🏿 family 👨‍👩‍👧‍👦 "
                             "🇫🇷🇯🇵 keys 1️⃣2️⃣ 🏳️‍🌈";
-    const char* arabic = "مرحبا بالجميع! نلتقي في الحرب 3 مرات";
+    const char* arabic = "السلام عليكم! نلتقي في الحرب 3 مرات";
     const char* hebrew = "שלום חברים, נתראה ב-9 🎉 Ready? مرحبا";
     for (const char* text : {sequences, arabic, hebrew}) {
         core().chat->service().action_send(text, chat_type::CLAN);

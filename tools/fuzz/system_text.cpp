@@ -117,11 +117,14 @@ void checkLines(const ProbedText& block, const Setting& setting) {
             fault(concat("a line begins inside a symbol at ", line.begin), text);
         if (line.end < text.size() && !isBound(line.end) && !isBlankOrBreak(text[line.end]))
             fault(concat("a line ends inside a symbol at ", line.end), text);
-        // A line may be wider only by its first symbol, with what takes no room after it, and by the blanks
-        // that end its paragraph, since a caret stands after them.
+        // A line may be wider only by its first symbol, with what takes no room after it and the symbols that
+        // its glyph draws too, as a ligature's, and by the blanks that end its paragraph, since a caret
+        // stands after them.
         const auto second = std::ranges::upper_bound(bounds, int(line.begin));
-        const std::size_t firstEnd =
-            std::min(line.end, second == bounds.end() ? line.end : std::size_t(*second));
+        std::size_t firstEnd = std::min(line.end, second == bounds.end() ? line.end : std::size_t(*second));
+        const std::vector<bool>& continues = laidOut.measures.continuesSymbol;
+        while (firstEnd < line.end && !continues.empty() && continues[firstEnd])
+            ++firstEnd;
         const bool endsParagraph =
             line.end == text.size() || text[line.end] == '\n' || text[line.end] == '\r';
         std::size_t end = line.end;

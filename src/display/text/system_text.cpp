@@ -87,21 +87,27 @@ std::vector<bool> symbolContinuations(std::u32string_view marked) {
     return continues;
 }
 
-/// A glyph that draws several symbols, as a font's "ffi" does, shares its advance among them, so that a caret
-/// stands between its letters; none of them starts a line. One written from the right keeps its advance on
-/// its first character, the one that it is drawn from.
-void shareLigatures(const std::vector<SystemFont::Glyph>& glyphs, std::span<const std::uint8_t> levels,
-                    std::vector<double>& advances, std::vector<bool>& continuesSymbol) {
-    const std::size_t size = advances.size();
-    std::vector<bool> startsGlyph(size);
+/// Whether each character is the first of those that a glyph draws.
+std::vector<bool> glyphStarts(const std::vector<SystemFont::Glyph>& glyphs, std::size_t size) {
+    std::vector<bool> starts(size);
     for (const SystemFont::Glyph& glyph : glyphs)
-        startsGlyph[glyph.cluster] = true;
+        starts[glyph.cluster] = true;
+    return starts;
+}
+
+/// A glyph that draws several symbols, as a font's "ffi" or the Arabic lam-alef does, shares its advance
+/// among them, so that a caret stands between its letters wherever the line places them; none of them starts
+/// a line.
+void shareLigatures(const std::vector<SystemFont::Glyph>& glyphs, std::vector<double>& advances,
+                    std::vector<bool>& continuesSymbol) {
+    const std::size_t size = advances.size();
+    const std::vector<bool> startsGlyph = glyphStarts(glyphs, size);
     const auto startsSymbol = [&](std::size_t i) { return continuesSymbol.empty() || !continuesSymbol[i]; };
     for (std::size_t begin = 0, end = 0; begin < size; begin = end) {
         std::size_t symbols = 1;
         for (end = begin + 1; end < size && !startsGlyph[end]; ++end)
             symbols += startsSymbol(end);
-        if (symbols == 1 || (!levels.empty() && levels[begin] % 2))
+        if (symbols == 1)
             continue;
         if (continuesSymbol.empty())
             continuesSymbol.resize(size);
@@ -147,7 +153,7 @@ TextBlock::Measures SystemText::measure(std::u32string_view characters) const {
                       .continuesSymbol = symbolContinuations(characters)};
     for (const SystemFont::Glyph& glyph : text.glyphs)
         measures.advances[glyph.cluster] += glyph.advance * _format.size;
-    shareLigatures(text.glyphs, measures.levels, measures.advances, measures.continuesSymbol);
+    shareLigatures(text.glyphs, measures.advances, measures.continuesSymbol);
     return measures;
 }
 
@@ -176,8 +182,10 @@ void SystemText::rasterize(double density) {
     auto bitmap = make<Bitmap>(int(std::ceil(box.width * scale)), int(std::ceil(box.height * scale)));
     const std::vector<Line>& lines = laidOut.lines;
     const std::vector<SystemFont::Glyph>& glyphs = shaped(laidOut.characters).glyphs;
-    // The glyphs of a character stand together and start where it does; those of a character that no line
-    // shows, a space where the text wrapped, are not drawn.
+    const std::vector<bool> startsGlyph = glyphStarts(glyphs, laidOut.characters.size());
+    // The glyphs of a character stand together and start at the left of the characters that they draw, which
+    // for a ligature written from the right is its last letter; those of a character that no line shows, a
+    // space where the text wrapped, are not drawn.
     double pen = 0;
     for (std::size_t i = 0; i < glyphs.size(); ++i) {
         const SystemFont::Glyph& glyph = glyphs[i];
@@ -185,8 +193,12 @@ void SystemText::rasterize(double density) {
         const auto line = std::ranges::upper_bound(lines, character, {}, &Line::begin) - 1;
         if (character >= line->end)
             continue;
-        if (i == 0 || glyphs[i - 1].cluster != glyph.cluster)
-            pen = line->x + laidOut.offsets[character];
+        if (i == 0 || glyphs[i - 1].cluster != glyph.cluster) {
+            std::size_t end = character + 1;
+            while (end < line->end && !startsGlyph[end])
+                ++end;
+            pen = line->x + std::ranges::min(std::span(laidOut.offsets).subspan(character, end - character));
+        }
         const double y = baseline() + double(line - lines.begin()) * lineHeight();
         if (laidOut.characters[character] > U' ')
             fontOf(_format).draw(

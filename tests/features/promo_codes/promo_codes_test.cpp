@@ -83,23 +83,33 @@ TEST_F(PromoCodes, ACodeGivesItsGiftOnceAndIsRemembered) {
     EXPECT_EQ(core().promoCodes->receivedCodes(), std::vector<std::string>{"welcome2027"});
 }
 
-// A redemption that the server answers with an error never sets its latch, and still goes with the client.
-// A character that the field does not take goes without moving the caret: what is typed next lands where the
-// player was typing.
+// A character that the field does not take goes without moving the caret, even a mark that would join the
+// digit after it into one symbol (U+0602, a mark set before what it marks): what is typed next lands where
+// the player was typing.
 TEST_F(PromoCodes, ACharacterTheFieldDropsLeavesTheCaretWhereItWas) {
     login();
     openCodes();
-    type("tf_input_name", "welcome");
-    for (int n = 0; n < 4; ++n)
-        pressKey(Key::Left);
-    typeText("!");
-    EXPECT_EQ(field().text(), "welcome");
-    EXPECT_EQ(field().caretIndex(), 3);
-    typeText("2 0");
-    EXPECT_EQ(field().text(), "wel20come");
-    EXPECT_EQ(field().caretIndex(), 5);
+    const struct {
+        /// Typed into with the caret after its third character.
+        std::string text, typed, kept;
+        int caret;
+    } cases[] = {
+        {"welcome", "!", "welcome", 3},
+        {"welcome", "2 0", "wel20come", 5},
+        {"abc1d", "\u0602", "abc1d", 3},
+        {"abc1d", "x\u0602", "abcx1d", 4},
+    };
+    for (const auto& [text, typed, kept, caret] : cases) {
+        retype(text);
+        for (std::size_t n = 3; n < text.size(); ++n)
+            pressKey(Key::Left);
+        typeText(typed);
+        EXPECT_EQ(field().text(), kept) << typed;
+        EXPECT_EQ(field().caretIndex(), caret) << typed;
+    }
 }
 
+// A redemption that the server answers with an error never sets its latch, and still goes with the client.
 TEST_F(PromoCodes, ARedemptionThatFailsIsFreedWithTheClient) {
     login();
     openCodes();

@@ -57,6 +57,10 @@ bool isKept(char c) {
     return isCodeChar(c) || c == '-';
 }
 
+/// The same characters, as the field's restriction: a character that it does not keep never reaches the text,
+/// where it might have joined the letter beside it into one symbol and taken the caret past that letter.
+constexpr const char* KEPT_PATTERN = "0-9A-Za-z_\\-";
+
 std::string upper(std::string text) {
     for (char& c : text)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -399,6 +403,7 @@ void PromoCodesPopup::load() {
     _clip = setupClip<PromoCodesPopupClip>("dialog_promo");
     _clip->tf_header->setText(translate("UI_HEROCODES_TITLE"));
     _clip->tf_input_name->setPrompt(translate("UI_HEROCODES_TEXT_FIELD"));
+    _clip->tf_input_name->setRestrict(KEPT_PATTERN);
     _clip->tf_valid_status->setText({});
     _clip->tf_valid_status->setVisible(false);
     showCommunity();
@@ -430,16 +435,11 @@ void PromoCodesPopup::showCommunity() {
 void PromoCodesPopup::onTyped() {
     _clip->tf_valid_status->setVisible(false);
     ClipInput& input = *_clip->tf_input_name;
+    // What is typed is restricted already: only a text that the code puts in needs cleaning, and its caret
+    // stands at its end.
     const std::string cleaned = cleanTyped(input.text());
-    if (cleaned != input.text()) {
-        // The caret stays after what was typed, not at the end: before it stand the characters kept of those
-        // that stood before it.
-        const std::u32string before = decodeUtf8(input.text()).substr(0, input.caretIndex());
-        const int caret = static_cast<int>(std::ranges::count_if(
-            before, [](char32_t c) { return c < 0x80 && isKept(static_cast<char>(c)); }));
+    if (cleaned != input.text())
         input.setText(cleaned);
-        input.setCaretIndex(caret);
-    }
     ClipButtonLabeled& button = *_clip->button_activate;
     button.setEnabled(!cleaned.empty());
     button.graphics()->setAlpha(cleaned.empty() ? DISABLED_ALPHA : 1);
