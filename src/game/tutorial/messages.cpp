@@ -129,6 +129,12 @@ TutorialMessageLayer::TutorialMessageLayer(TutorialLockOverlay& lock, Sprite* po
     : _lock(lock), _pointers(pointers) {
     lock.targetUpdated.add(this, &TutorialMessageLayer::place);
     lock.signal_touch.add(this, &TutorialMessageLayer::onLockTouch);
+    // An arrow follows its button on its own frames, after the lock has seen the button move: a message
+    // placed then kept clear of where the arrow stood before, far from the button after a resize.
+    signal_enterFrame.add(this, [this](double) {
+        if (targetBounds() != _placedAgainst)
+            place();
+    });
 }
 
 void TutorialMessageLayer::setSize(double width, double height) {
@@ -224,7 +230,8 @@ void TutorialMessageLayer::place() {
                 .intersects(target);
         });
     };
-    if (const std::optional<Rect> target = targetBounds(); target && covers(*target)) {
+    _placedAgainst = targetBounds();
+    if (const std::optional<Rect>& target = _placedAgainst; target && covers(*target)) {
         if (const double dy =
                 clearance(y, box.height, target->y, target->height, MESSAGE_BORDER, _height - MESSAGE_BORDER))
             y += dy;

@@ -4,6 +4,7 @@
 #include "game/tutorial/message_entry.h"
 
 #include <map>
+#include <optional>
 
 namespace velmora {
 
@@ -45,6 +46,8 @@ private:
     std::map<int, Ref<TutorialMessageClip>> _clips;
     TutorialMessageClip* _current = nullptr;
     std::map<std::string, Ref<DisplayObject>> _icons;
+    /// The lit button and its arrows where the message was last placed beside them.
+    std::optional<Rect> _placedAgainst;
     Point _relative{0.5, 0.5};
     double _width = 0;
     double _height = 0;

@@ -677,6 +677,32 @@ TEST_F(Tour, AtTheClansLevelAnArrowPointsAtTheGuild) {
     EXPECT_EQ(topWindowName(), "");
 }
 
+// The arrow follows the guild on its own frames, after the lock has seen the guild move: the message beside
+// them is placed again once the arrow has moved, as it once stayed clear of where the arrow stood before, far
+// above it on a taller window and over it when the window got its first shape back.
+TEST_F(Tour, AtTheClansLevelTheMessageStaysJustAboveTheArrowOnScreensOfEveryShape) {
+    loginArranged(Profile::New, [](sandbox::Call& call) {
+        call.player.set("level", 15);
+        call.player.objectAt("tutorial").set(1, 9).set(3, 3);
+    });
+    ASSERT_TRUE(says(15));
+    for (const auto [width, height] :
+         {std::pair{1136, 852}, std::pair{1024, 768}, std::pair{2560, 1080}, std::pair{1136, 640}}) {
+        SCOPED_TRACE(concat(width, "x", height));
+        resizeScreen(width, height);
+        rest();
+        const Rect arrow = element("arrow").getBounds(nullptr);
+        const Rect guild = element("btn_clan").getBounds(nullptr);
+        double lowest = 0;
+        for (const Rect& part : messageBounds()) {
+            EXPECT_FALSE(part.intersects(arrow));
+            EXPECT_FALSE(part.intersects(guild));
+            lowest = std::max(lowest, part.bottom());
+        }
+        EXPECT_GT(lowest, arrow.y - arrow.height) << "the message stands far above the arrow";
+    }
+}
+
 // The clan's level comes with a mission; its arrow waits for the player in the town. A player who looks at
 // the clans and joins none is not held at the guild: the town is his again, and the welcome waits for his
 // first visit to a clan's town.
