@@ -25,8 +25,9 @@ BlendMode toBlendMode(const std::string& name) {
     throw ClipFormatError(concat("unknown blend mode \"", name, "\""));
 }
 
-State toState(const ClipDocument::Placement& placement) {
-    State state{.name = placement.name,
+/// Takes the placement's name, which the file read for this asset has no further use for.
+State toState(ClipDocument::Placement& placement) {
+    State state{.name = std::move(placement.name),
                 .matrix = placement.matrix,
                 .colorAlpha = placement.colorAlpha,
                 .colorMultiplier = placement.colorMultiplier,
@@ -138,9 +139,9 @@ void ClipAsset::buildPictures(ClipFile& file) {
     }
 }
 
-void ClipAsset::buildNodes(const ClipFile& file) {
+void ClipAsset::buildNodes(ClipFile& file) {
     _nodes.reserve(file.nodes.size());
-    for (const ClipDocument::Placement& placement : file.nodes)
+    for (ClipDocument::Placement& placement : file.nodes)
         _nodes.push_back({*placement.layer, &_clips[placement.clip], toState(placement)});
 }
 
