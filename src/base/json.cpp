@@ -59,17 +59,29 @@ JsonMember* Json::ObjectNode::find(std::string_view key) {
 }
 
 void Json::ObjectNode::put(std::string_view key, Json value) {
-    if (JsonMember* member = find(key)) {
-        member->value = std::move(value);
+    if (slots.empty() && members.size() <= MOST_UNINDEXED_MEMBERS) {
+        if (JsonMember* member = find(key))
+            member->value = std::move(value);
+        else
+            members.emplace_back(std::string(key), std::move(value));
         return;
     }
-    add(key, std::move(value));
+    // One probe finds the member or the slot that a new one takes.
+    if (slots.size() <= members.size() * 2)
+        rebuildSlots();
+    uint32_t& slot = slotOf(key);
+    if (slot) {
+        members[slot - 1].value = std::move(value);
+        return;
+    }
+    members.emplace_back(std::string(key), std::move(value));
+    slot = static_cast<uint32_t>(members.size());
 }
 
 void Json::ObjectNode::add(std::string_view key, Json value) {
     if (!slots.empty())
         slotOf(key) = static_cast<uint32_t>(members.size() + 1);
-    members.emplace_back(JsonMember{std::string(key), std::move(value)});
+    members.emplace_back(std::string(key), std::move(value));
 }
 
 Json::Json(Type type, Node* node) : _type(type) {

@@ -32,6 +32,16 @@ TEST(Json, ReadsLeniently) {
     EXPECT_THAT(json["list"].asInts(), ElementsAre(5, 6));
     EXPECT_EQ(json["list"][1], 6);
     EXPECT_EQ(json["text"].dump(), "\"Ж\\n\"");
+
+    // A large object finds the repeated key through its index, where a small one searches.
+    std::string text = "{";
+    for (int key = 0; key < 40; ++key)
+        text += "\"" + std::to_string(key) + "\": " + std::to_string(key) + ", ";
+    const Json large = Json::parse(text + R"("3": -3})");
+    EXPECT_EQ(large.size(), 40);
+    EXPECT_EQ(large.keys()[3], "3");
+    EXPECT_EQ(large["3"], -3);
+    EXPECT_EQ(large["39"], 39);
 }
 
 TEST(Json, CopiesShareAndClonesDoNot) {

@@ -10,6 +10,7 @@
 #include "display/bitmap.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace velmora {
 
@@ -25,8 +26,9 @@ BlendMode toBlendMode(const std::string& name) {
     throw ClipFormatError(concat("unknown blend mode \"", name, "\""));
 }
 
-State toState(const ClipDocument::Placement& placement) {
-    State state{.name = placement.name,
+/// Takes the placement's name, which the file read for this asset has no further use for.
+State toState(ClipDocument::Placement& placement) {
+    State state{.name = std::move(placement.name),
                 .matrix = placement.matrix,
                 .colorAlpha = placement.colorAlpha,
                 .colorMultiplier = placement.colorMultiplier,
@@ -37,16 +39,28 @@ State toState(const ClipDocument::Placement& placement) {
     return state;
 }
 
-/// A child's run goes on while the same clip stays on the same layer from one entry to the next.
+/// A child's run goes on while the same clip stays on the same layer from one entry to the next. Children
+/// mostly keep their order between entries, and a layer is unique in its entry (the reader checks it), so
+/// each is looked for first where it stood before; only a reordered entry has the previous one's layers
+/// indexed.
 void findRuns(Container& container, const Container* previous, int index) {
     std::unordered_map<std::uint32_t, std::size_t> previousByLayer;
-    for (std::size_t i = 0; previous && i < previous->nodes.size(); ++i)
-        previousByLayer[previous->nodes[i]->layer] = i;
-    for (const Node* node : container.nodes) {
-        const auto before = previousByLayer.find(node->layer);
-        const bool stays =
-            before != previousByLayer.end() && previous->nodes[before->second]->clip == node->clip;
-        container.firstFrameByNode.push_back(stays ? previous->firstFrameByNode[before->second] : index);
+    const auto positionBefore = [&](std::size_t position, std::uint32_t layer) -> std::optional<std::size_t> {
+        if (!previous)
+            return std::nullopt;
+        if (position < previous->nodes.size() && previous->nodes[position]->layer == layer)
+            return position;
+        if (previousByLayer.empty())
+            for (std::size_t i = 0; i < previous->nodes.size(); ++i)
+                previousByLayer[previous->nodes[i]->layer] = i;
+        const auto found = previousByLayer.find(layer);
+        return found == previousByLayer.end() ? std::nullopt : std::optional(found->second);
+    };
+    for (std::size_t position = 0; position < container.nodes.size(); ++position) {
+        const Node* node = container.nodes[position];
+        const std::optional<std::size_t> before = positionBefore(position, node->layer);
+        const bool stays = before && previous->nodes[*before]->clip == node->clip;
+        container.firstFrameByNode.push_back(stays ? previous->firstFrameByNode[*before] : index);
     }
 }
 
@@ -138,9 +152,9 @@ void ClipAsset::buildPictures(ClipFile& file) {
     }
 }
 
-void ClipAsset::buildNodes(const ClipFile& file) {
+void ClipAsset::buildNodes(ClipFile& file) {
     _nodes.reserve(file.nodes.size());
-    for (const ClipDocument::Placement& placement : file.nodes)
+    for (ClipDocument::Placement& placement : file.nodes)
         _nodes.push_back({*placement.layer, &_clips[placement.clip], toState(placement)});
 }
 

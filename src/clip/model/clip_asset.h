@@ -161,7 +161,7 @@ public:
 
 private:
     void buildPictures(ClipFile& file);
-    void buildNodes(const ClipFile& file);
+    void buildNodes(ClipFile& file);
     void buildClips(ClipFile& file);
     /// The timeline of the file's clip of that id.
     void buildTimeline(const ClipFile& file, std::uint32_t id);
