@@ -79,7 +79,12 @@ TEST_F(ExpeditionJourneys, ATeamIsSentFromTheAirshipAndCollectedOnItsReturn) {
         if (!tile->isEmpty())
             EXPECT_TRUE(player().expedition->getExpeditionByHero(tile->desc()->id).isNull())
                 << tile->desc()->id;
+    const auto looksDisabled = [] { return element("button_start").asSprite()->getChildAt(0)->filter(); };
+    EXPECT_FALSE(looksDisabled()) << "a full team may set off";
     gathering->action_pick(*gathering->teamListDataProvider->items().back());
+    // Four heroes cannot go yet: Send looks so, and a tap on it says why.
+    EXPECT_TRUE(looksDisabled());
+    EXPECT_EQ(element("button_start").alpha(), 0.4);
     tap("button_start");
     EXPECT_TRUE(showsText("a full team of 5 heroes"));
     EXPECT_FALSE(third.isInProgress());

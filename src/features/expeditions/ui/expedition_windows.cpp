@@ -282,9 +282,13 @@ UnitList ExpeditionTeamGatherPopupMediator::getAllHeroes() const {
     return free;
 }
 
+bool ExpeditionTeamGatherPopupMediator::isTeamReady() const {
+    return heroesSelected() >= PlayerExpeditionData::minTeamSizeToStartExpedition;
+}
+
 /// An expedition takes a full team, so a smaller one says so and stays.
 void ExpeditionTeamGatherPopupMediator::action_complete() {
-    if (heroesSelected() < PlayerExpeditionData::minTeamSizeToStartExpedition) {
+    if (!isTeamReady()) {
         PopupList::instance().message(
             translateArgs("UI_EXPEDITION_TEAM_NOT_FULL", PlayerExpeditionData::minTeamSizeToStartExpedition));
         return;

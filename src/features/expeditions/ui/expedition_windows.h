@@ -14,6 +14,7 @@ public:
 
     std::optional<std::string> getWindowName() const override { return "expedition_team_gather"; }
     void action_complete() override;
+    bool isTeamReady() const override;
 
 protected:
     UnitList getAllHeroes() const override;

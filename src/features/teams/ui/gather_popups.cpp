@@ -17,12 +17,14 @@ namespace {
 constexpr double TILE_GAP = 6;
 constexpr double DISABLED_ALPHA = 0.4;
 
-/// The look of a disabled button for one that keeps taking touches. Its parts wear it, since a press
-/// clears the filter of the button itself.
+/// The look of a disabled button for one that keeps taking touches, so that a tap can say what is missing.
+/// Its parts wear it, since a press clears the filter of the button itself.
 void showAsDisabled(ClipButton& button, bool disabled) {
     if (Sprite* parts = button.graphics()->asSprite())
         for (const Ref<DisplayObject>& part : parts->children())
             RsxPopupTheme::setDisabledFilter(part.get(), disabled);
+    button.graphics()->setAlpha(disabled ? DISABLED_ALPHA : 1);
+    button.graphics()->setUseHandCursor(!disabled);
 }
 
 } // namespace
@@ -127,7 +129,9 @@ void TeamGatherPopup::createLists() {
 }
 
 void TeamGatherPopup::updateStartButton() {
-    clip->button_start->setEnabled(!mediator->isEmptyTeam());
+    const bool isEmpty = mediator->isEmptyTeam();
+    clip->button_start->setEnabled(!isEmpty);
+    showAsDisabled(*clip->button_start, !isEmpty && !mediator->isTeamReady());
 }
 
 void TeamGatherPopup::updateEmptyTeamNote() {
@@ -176,8 +180,6 @@ void MultiTeamGatherPopup::updateStartButton() {
     // It keeps taking touches, so that its hint can say what is missing, and looks as a single team's start
     // button does while its team is empty.
     showAsDisabled(button, !isEnabled);
-    button.graphics()->setAlpha(isEnabled ? 1 : DISABLED_ALPHA);
-    button.graphics()->setUseHandCursor(isEnabled);
     TooltipHelper::setTooltip(button.graphics(), TooltipVO::text(getCompleteButtonHint()));
 }
 
