@@ -34,6 +34,8 @@ public:
     /// The strongest heroes that no expedition holds, as many as a start takes; fewer when there are not
     /// enough.
     std::vector<int> freeTeam() const;
+    /// Whether enough heroes are free for a start; until they are, Send looks disabled and says why.
+    bool hasFreeTeam() const;
 
     void action_start(ExpeditionValueObject& expedition) override;
     void action_farm(ExpeditionValueObject& expedition) override;
