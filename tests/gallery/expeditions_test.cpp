@@ -1,3 +1,4 @@
+#include "features/teams/ui/gather_mediator.h"
 #include "support/client/gallery.h"
 
 namespace velmora::test {
@@ -25,6 +26,15 @@ GALLERY(expeditions, team_gather) {
     tap("button_expeditions");
     tap("btn_desk");
     tap("expedition$2/button_action");
+}
+
+// One hero short of a team: Send looks disabled.
+GALLERY(expeditions, team_gather_short) {
+    tap("button_expeditions");
+    tap("btn_desk");
+    tap("expedition$2/button_action");
+    auto* gathering = as<TeamGatherPopupMediator>(topWindow()->popupMediator());
+    gathering->action_pick(*gathering->teamListDataProvider->items().back());
 }
 
 } // namespace

@@ -68,6 +68,12 @@ GALLERY(profile, level_up_camp) {
     make<LevelUpPopupMediator>(*levels.getTeamLevelByLevel(15), *levels.getTeamLevelByLevel(14))->open();
 }
 
+// The airship opens, drawn as the town shows it.
+GALLERY(profile, level_up_airship) {
+    const LevelStorage& levels = DataStorage::level();
+    make<LevelUpPopupMediator>(*levels.getTeamLevelByLevel(25), *levels.getTeamLevelByLevel(24))->open();
+}
+
 // The tower is the next to open, and its card shows the tower's own coin, not the clan's castle.
 GALLERY(profile, level_up_tower) {
     const LevelStorage& levels = DataStorage::level();

@@ -2,10 +2,12 @@
 
 #include "base/scheduler.h"
 #include "features/expeditions/model/player_expedition.h"
+#include "features/expeditions/ui/expedition_windows.h"
 #include "features/teams/ui/gather_mediator.h"
 #include "game/player/player.h"
 #include "game/ui/text/clip_label.h"
 #include "sandbox/registry.h"
+#include "sandbox/units.h"
 #include "support/client/player_driver.h"
 
 namespace velmora::test {
@@ -79,7 +81,12 @@ TEST_F(ExpeditionJourneys, ATeamIsSentFromTheAirshipAndCollectedOnItsReturn) {
         if (!tile->isEmpty())
             EXPECT_TRUE(player().expedition->getExpeditionByHero(tile->desc()->id).isNull())
                 << tile->desc()->id;
+    const auto looksDisabled = [] { return element("button_start").asSprite()->getChildAt(0)->filter(); };
+    EXPECT_FALSE(looksDisabled()) << "a full team may set off";
     gathering->action_pick(*gathering->teamListDataProvider->items().back());
+    // Four heroes cannot go yet: Send looks so, and a tap on it says why.
+    EXPECT_TRUE(looksDisabled());
+    EXPECT_EQ(element("button_start").alpha(), 0.4);
     tap("button_start");
     EXPECT_TRUE(showsText("a full team of 5 heroes"));
     EXPECT_FALSE(third.isInProgress());
@@ -103,6 +110,23 @@ TEST_F(ExpeditionJourneys, ATeamIsSentFromTheAirshipAndCollectedOnItsReturn) {
     EXPECT_NE(player().expedition->getExpeditionList().at(2)->id, farmed)
         << "the slot has its next expedition";
     expectModelMatchesFreshLogin();
+}
+
+// With fewer free heroes than a team, a new expedition's Send looks disabled and a tap on it says why.
+TEST_F(ExpeditionJourneys, SendLooksDisabledUntilEnoughHeroesAreFree) {
+    loginArranged(Profile::New, [](sandbox::Call& call) {
+        call.player.set("level", 25).set("experience", 0);
+        for (int id = 1; id < PlayerExpeditionData::minTeamSizeToStartExpedition; ++id)
+            call.player.objectAt("heroes").set(id, sandbox::makeUnit(call, id, 25));
+    });
+    make<ExpeditionMapPopupMediator>()->open();
+    rest();
+    ASSERT_TRUE(player().expedition->getExpeditionList().at(0)->isNew());
+    EXPECT_EQ(element("expedition$0/button_action").alpha(), 0.4);
+    EXPECT_TRUE(element("expedition$0/button_action").asSprite()->getChildAt(0)->filter());
+    tap("expedition$0/button_action");
+    EXPECT_TRUE(showsText("An expedition takes 5 heroes that are not away on another."));
+    EXPECT_NE(topWindowName(), "expedition_team_gather");
 }
 
 // Two taps that land in one frame, before the request has left and locked the screen, collect a returned team

@@ -82,8 +82,9 @@ private:
         if (expedition.isInProgress())
             expedition.signal_timer.add(
                 this, [&row, &expedition] { row.tf_state->setText(stateText(expedition)); });
+        // A team that sets off or comes back changes who is free for the other rows too.
         expedition.signal_statusUpdate.removeAll(this);
-        expedition.signal_statusUpdate.add(this, [this, &row, &expedition] { show(row, expedition); });
+        expedition.signal_statusUpdate.add(this, &ExpeditionMapPopup::update);
         const bool acts = expedition.isReadyToStart() || expedition.isReadyToFarm();
         row.button_action->graphics()->setVisible(acts);
         // The button is bound anew on every change, so the earlier action goes first.
@@ -94,6 +95,7 @@ private:
         else if (acts)
             row.button_action->initialize(translate("UI_EXPEDITION_START"),
                                           {this, [&expedition] { expedition.action_start(); }});
+        row.button_action->showAsDisabled(expedition.isReadyToStart() && !mediator->hasFreeTeam());
     }
 
     /// The lock's reason, the time left, or how long it would take.
@@ -230,6 +232,10 @@ std::vector<int> ExpeditionMapPopupMediator::freeTeam() const {
     return team;
 }
 
+bool ExpeditionMapPopupMediator::hasFreeTeam() const {
+    return std::ssize(freeTeam()) >= PlayerExpeditionData::minTeamSizeToStartExpedition;
+}
+
 void ExpeditionMapPopupMediator::action_start(ExpeditionValueObject& expedition) {
     const std::vector<int> team = freeTeam();
     if (static_cast<int>(team.size()) < PlayerExpeditionData::minTeamSizeToStartExpedition) {
@@ -282,9 +288,13 @@ UnitList ExpeditionTeamGatherPopupMediator::getAllHeroes() const {
     return free;
 }
 
+bool ExpeditionTeamGatherPopupMediator::isTeamReady() const {
+    return heroesSelected() >= PlayerExpeditionData::minTeamSizeToStartExpedition;
+}
+
 /// An expedition takes a full team, so a smaller one says so and stays.
 void ExpeditionTeamGatherPopupMediator::action_complete() {
-    if (heroesSelected() < PlayerExpeditionData::minTeamSizeToStartExpedition) {
+    if (!isTeamReady()) {
         PopupList::instance().message(
             translateArgs("UI_EXPEDITION_TEAM_NOT_FULL", PlayerExpeditionData::minTeamSizeToStartExpedition));
         return;

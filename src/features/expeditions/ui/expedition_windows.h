@@ -14,6 +14,7 @@ public:
 
     std::optional<std::string> getWindowName() const override { return "expedition_team_gather"; }
     void action_complete() override;
+    bool isTeamReady() const override;
 
 protected:
     UnitList getAllHeroes() const override;
@@ -33,6 +34,8 @@ public:
     /// The strongest heroes that no expedition holds, as many as a start takes; fewer when there are not
     /// enough.
     std::vector<int> freeTeam() const;
+    /// Whether enough heroes are free for a start; until they are, Send looks disabled and says why.
+    bool hasFreeTeam() const;
 
     void action_start(ExpeditionValueObject& expedition) override;
     void action_farm(ExpeditionValueObject& expedition) override;

@@ -55,6 +55,9 @@ public:
     bool isEmptyTeam() const { return heroesSelected() == 0; }
     /// Whether the window asks for heroes in the empty team; a team that takes none is left empty unasked.
     virtual bool asksForHeroes() const { return isEmptyTeam(); }
+    /// Whether the team may set off. A team that is not empty and not yet ready keeps its start button
+    /// touchable, looking disabled, so that the mode can say what is missing.
+    virtual bool isTeamReady() const { return !isEmptyTeam(); }
     /// No slot is free, or nobody is left to pick.
     bool isFullTeamSelected() const;
     bool hasTitansToSelect() const;

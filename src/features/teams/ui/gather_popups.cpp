@@ -15,15 +15,6 @@ using Translate::translateArgs;
 namespace {
 
 constexpr double TILE_GAP = 6;
-constexpr double DISABLED_ALPHA = 0.4;
-
-/// The look of a disabled button for one that keeps taking touches. Its parts wear it, since a press
-/// clears the filter of the button itself.
-void showAsDisabled(ClipButton& button, bool disabled) {
-    if (Sprite* parts = button.graphics()->asSprite())
-        for (const Ref<DisplayObject>& part : parts->children())
-            RsxPopupTheme::setDisabledFilter(part.get(), disabled);
-}
 
 } // namespace
 
@@ -127,7 +118,9 @@ void TeamGatherPopup::createLists() {
 }
 
 void TeamGatherPopup::updateStartButton() {
-    clip->button_start->setEnabled(!mediator->isEmptyTeam());
+    const bool isEmpty = mediator->isEmptyTeam();
+    clip->button_start->setEnabled(!isEmpty);
+    clip->button_start->showAsDisabled(!isEmpty && !mediator->isTeamReady());
 }
 
 void TeamGatherPopup::updateEmptyTeamNote() {
@@ -175,9 +168,7 @@ void MultiTeamGatherPopup::updateStartButton() {
     button.guiClipLabel->adjustSizeToFitWidth();
     // It keeps taking touches, so that its hint can say what is missing, and looks as a single team's start
     // button does while its team is empty.
-    showAsDisabled(button, !isEnabled);
-    button.graphics()->setAlpha(isEnabled ? 1 : DISABLED_ALPHA);
-    button.graphics()->setUseHandCursor(isEnabled);
+    button.showAsDisabled(!isEnabled);
     TooltipHelper::setTooltip(button.graphics(), TooltipVO::text(getCompleteButtonHint()));
 }
 

@@ -13,6 +13,7 @@ namespace {
 
 constexpr double PRESSED_BRIGHTNESS = 0.1;
 constexpr double GLOW_HALF_PERIOD = 0.65;
+constexpr double DISABLED_LOOK_ALPHA = 0.4;
 
 } // namespace
 
@@ -27,6 +28,14 @@ void ClipButton::construct() {
 void ClipButton::setSkin(std::string_view name) {
     if (const Clip* skin = popupTheme().data()->getClipByName(concat("skin_", name)); skin && upSkin)
         upSkin->showClip(*skin);
+}
+
+// The parts wear the filter, since a press clears the button's own.
+void ClipButton::showAsDisabled(bool disabled) {
+    for (const Ref<DisplayObject>& part : container()->children())
+        RsxPopupTheme::setDisabledFilter(part.get(), disabled);
+    container()->setAlpha(disabled ? DISABLED_LOOK_ALPHA : 1);
+    container()->setUseHandCursor(!disabled);
 }
 
 Rect ClipButton::bodyBounds(const DisplayObject& space) {

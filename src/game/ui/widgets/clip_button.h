@@ -32,6 +32,9 @@ public:
     /// For a tile or portrait that is disabled only to be shown, and for a part that shows in its own way
     /// that it cannot act: disabled, it keeps its colours.
     void keepColoursWhenDisabled() { _greysWhenDisabled = false; }
+    /// The disabled look, greyed and faded, for a button that keeps taking touches, so that a tap can say
+    /// what is missing.
+    void showAsDisabled(bool disabled);
     /// Dresses the button in the theme's `skin_<name>`, as a layout's `skin` does, for a button whose part in
     /// its window changes.
     void setSkin(std::string_view name);
