@@ -357,6 +357,34 @@ TEST_F(ShownBattle, TextsOverNeighboursStandApartAsTheyRise) {
     }
 }
 
+// Two wide numbers of one moment over two neighbours of a row: the second stepped aside and stood edge to
+// edge with the first, so that they read as one, as "12722068".
+TEST_F(ShownBattle, TwoNeighboursNumbersOfOneMomentKeepASpaceBetweenThem) {
+    const std::vector<int> team{1, 2, 3, 4, 5};
+    const Ref<BattleThread> thread = show(roster.battleRecord(team, {team}));
+    waitUntil([&] { return scene().canBattle(); });
+    const Sprite& container = *scene().textController->container;
+    std::vector<Ref<DisplayObject>> numbers;
+    // The first and the fifth stand side by side in the front row.
+    for (const auto& [id, number] : {std::pair{1, "12 722!"}, std::pair{5, "20 684!"}}) {
+        scene().textController->show(*thread->objects()->getEnemyHeroByHeroId(id)->view, number, 0xFFFFFF,
+                                     1.45);
+        numbers.push_back(container.getChildAt(container.numChildren() - 1));
+    }
+    for (int frame = 0; frame < 60 && numbers[0]->parent() && numbers[1]->parent(); ++frame) {
+        frames(1);
+        // As they pop up, when they stand nearest.
+        if (frame == 0)
+            savePicture("battle_scene_neighbours_numbers");
+        const Rect left = numbers[0]->getBounds(&stage());
+        const Rect right = numbers[1]->getBounds(&stage());
+        // About a space of their font, across; or one above the other.
+        const double space = left.height / 4;
+        EXPECT_TRUE(left.right() + space <= right.x || left.bottom() <= right.y || right.bottom() <= left.y)
+            << "frame " << frame << ": " << left.right() << " and " << right.x;
+    }
+}
+
 // A blow that strikes a whole team at once: the wide numbers over two figures of a row met at their ends as
 // they popped up, and the stack that they made pushed the highest ones up so far that they faded at once.
 // The last figure's number ran off the screen.

@@ -37,6 +37,12 @@ Point overlapOf(const Rect& a, const Rect& b) {
             std::min(a.bottom(), b.bottom()) - std::max(a.y, b.y)};
 }
 
+/// A space of the font at that size; a quarter of the size for a font without one.
+double spaceOf(const BitmapFont& font, double size) {
+    const Glyph* space = font.glyph(U' ');
+    return space ? space->xAdvance * size / font.size() : size / 4;
+}
+
 } // namespace
 
 void BattleTextAnimationController::show(const HeroView& over, std::string text, Color color, double size) {
@@ -46,6 +52,7 @@ void BattleTextAnimationController::show(const HeroView& over, std::string text,
     BitmapText* view = container->add<BitmapText>(format, std::move(text));
     view->alignPivot();
     const Point atRest = view->textSize();
+    const double space = spaceOf(*format.font, format.size);
     view->setScale(0);
 
     // A tall figure, such as a raid's boss, has its head near the top of the screen: its texts start low
@@ -53,7 +60,7 @@ void BattleTextAnimationController::show(const HeroView& over, std::string text,
     const double headroom = -HeroView::hpTextSpawnPosition.y * over.position.scale;
     const Point start{over.position.x + randomBetween(-8, 8),
                       std::max(over.position.y - headroom, ceiling() + RISE + atRest.y)};
-    _floaters.push_back({view, &over, start, -over.direction() * randomBetween(8, 24), atRest});
+    _floaters.push_back({view, &over, start, -over.direction() * randomBetween(8, 24), atRest, space});
 }
 
 double BattleTextAnimationController::ceiling() const {
@@ -88,7 +95,8 @@ void BattleTextAnimationController::advanceTime(double seconds, double realSecon
         const double way = floater.age / LIFETIME;
         Point at = floater.start + Point{floater.drift * way + floater.shift, -RISE * way - floater.lift};
         at.x = std::max(left + size.x / 2, std::min(at.x, right - size.x / 2));
-        placed.push_back({&floater, {at.x - size.x / 2, at.y - size.y / 2, size.x, size.y}, scale});
+        placed.push_back(
+            {&floater, {at.x - size.x / 2, at.y - size.y / 2, size.x, size.y}, scale, floater.space * scale});
     }
     // From the lowest up, each text keeps clear of those under it, whichever figure they are over: the newest
     // over a figure rises freely, and a figure's numbers that climb into its neighbour's push those up rather
@@ -113,17 +121,19 @@ void BattleTextAnimationController::keepClear(Placed& text, std::span<const Plac
                                               double right) {
     bool steppedAside = false;
     for (auto below = under.begin(); below != under.end();) {
-        const Point overlap = overlapOf(text.box, below->box);
+        const bool neighbours = text.floater->over != below->floater->over;
+        // Texts over two figures keep a space across between them, so that two numbers never read as one.
+        const Point overlap =
+            overlapOf(text.box, below->box) + Point{neighbours ? std::max(text.space, below->space) : 0, 0};
         if (overlap.x <= TOUCH || overlap.y <= TOUCH) {
             ++below;
             continue;
         }
         // Less across than upwards, as the wide numbers over two figures of a row meet at their ends: a step
-        // aside, once, and never off the screen. Over one figure they stack: two short numbers side by side
-        // would read as one.
+        // aside, once, and never off the screen, else a stack. Over one figure they only stack: two short
+        // numbers side by side would read as one.
         const double aside =
             text.box.x + (text.box.center().x < below->box.center().x ? -overlap.x : overlap.x);
-        const bool neighbours = text.floater->over != below->floater->over;
         if (neighbours && !steppedAside && overlap.x < overlap.y && aside >= left &&
             aside + text.box.width <= right) {
             text.box.x = aside;

@@ -39,6 +39,8 @@ private:
         double drift;
         /// At rest, when its pop is over.
         Point size;
+        /// A space of its font at rest: kept across between it and a text over another figure.
+        double space;
         double age = 0;
         /// How far the texts under it have pushed it up, and aside.
         double lift = 0;
@@ -49,9 +51,11 @@ private:
         Floater* floater;
         Rect box;
         double scale;
+        /// Its font's space at the size it is drawn at now.
+        double space;
     };
-    /// Moves the text up off those under it, or once aside off one over another figure; `left` and `right`
-    /// are the screen's sides.
+    /// Moves the text up off those under it, or once aside off one over another figure, a space apart;
+    /// `left` and `right` are the screen's sides.
     static void keepClear(Placed& text, std::span<const Placed> under, double left, double right);
     void place(const Placed& text, double top);
 
