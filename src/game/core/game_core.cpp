@@ -7,9 +7,9 @@ namespace velmora {
 
 namespace {
 
-struct ManagerLists {
-    std::vector<WeakRef<CoreManager>> managers;
-    std::vector<WeakRef<ICoreManager>> implementers;
+// Its own type, so that no other global of the same vector is this one.
+struct Managers {
+    std::vector<WeakRef<CoreManager>> list;
 };
 
 } // namespace
@@ -19,20 +19,13 @@ GameCore& core() {
 }
 
 CoreManager::CoreManager() {
-    global<ManagerLists>().managers.emplace_back(this);
-}
-
-void CoreManager::registerManager(WeakRef<ICoreManager> manager) {
-    global<ManagerLists>().implementers.push_back(manager);
+    global<Managers>().list.emplace_back(this);
 }
 
 void CoreManager::initAll(const Json& libData) {
     // A copy, since a manager that is made during the pass is not part of it.
-    const ManagerLists lists = global<ManagerLists>();
-    for (CoreManager* manager : lists.managers)
-        if (manager)
-            manager->init(libData);
-    for (ICoreManager* manager : lists.implementers)
+    const std::vector<WeakRef<CoreManager>> managers = global<Managers>().list;
+    for (CoreManager* manager : managers)
         if (manager)
             manager->init(libData);
 }
