@@ -6,8 +6,19 @@ namespace velmora {
 
 class Json;
 
+/// Takes part in the managers' initialisation without deriving from `CoreManager`.
+class ICoreManager {
+public:
+    virtual ~ICoreManager() = default;
+    virtual void init(const Json& libData) = 0;
+};
+
 /// The base of the feature managers, which are initialised in the order of their creation.
 class CoreManager : public Object {
+public:
+    /// These are initialised after all of the `CoreManager`s.
+    static void registerManager(WeakRef<ICoreManager> manager);
+
 protected:
     CoreManager();
 

@@ -7,9 +7,9 @@ namespace velmora {
 
 namespace {
 
-// Its own type, so that no other global of the same vector is this one.
-struct Managers {
-    std::vector<WeakRef<CoreManager>> list;
+struct ManagerLists {
+    std::vector<WeakRef<CoreManager>> managers;
+    std::vector<WeakRef<ICoreManager>> implementers;
 };
 
 } // namespace
@@ -19,13 +19,20 @@ GameCore& core() {
 }
 
 CoreManager::CoreManager() {
-    global<Managers>().list.emplace_back(this);
+    global<ManagerLists>().managers.emplace_back(this);
+}
+
+void CoreManager::registerManager(WeakRef<ICoreManager> manager) {
+    global<ManagerLists>().implementers.push_back(manager);
 }
 
 void CoreManager::initAll(const Json& libData) {
     // A copy, since a manager that is made during the pass is not part of it.
-    const std::vector<WeakRef<CoreManager>> managers = global<Managers>().list;
-    for (CoreManager* manager : managers)
+    const ManagerLists lists = global<ManagerLists>();
+    for (CoreManager* manager : lists.managers)
+        if (manager)
+            manager->init(libData);
+    for (ICoreManager* manager : lists.implementers)
         if (manager)
             manager->init(libData);
 }

@@ -11,10 +11,10 @@
 
 namespace velmora {
 
-Ref<Sprite> createIconSprite(const RuneTypeDescription& type) {
+Ref<Sprite> createIconSprite(const RuneTypeDescription& type, bool small) {
     auto sprite = make<Sprite>();
     RsxGameAsset* icons = AssetStorage::rsx().rune_icons();
-    const std::string name = toLower(type.stat);
+    const std::string name = toLower(type.stat) + (small ? "_small" : "");
     if (icons && icons->getClip(name))
         sprite->addChild(icons->create<ClipSprite>(name)->graphics());
     return sprite;

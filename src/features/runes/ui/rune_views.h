@@ -11,7 +11,7 @@ class Sprite;
 struct RuneTypeDescription;
 
 /// The picture of a rune's stat, from "rune_icons"; empty for a stat without one.
-Ref<Sprite> createIconSprite(const RuneTypeDescription& type);
+Ref<Sprite> createIconSprite(const RuneTypeDescription& type, bool small = false);
 
 /// One rune slot as a button. Its click tells the slot.
 class RuneItemClip : public ClipButton {
