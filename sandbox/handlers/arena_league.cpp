@@ -177,7 +177,7 @@ int ownPlace(Call& call) {
 // Teams.
 
 /// A player's defence leaves out the heroes that he no longer has.
-std::vector<int> defenceOf(const Call& call, const Json& user) {
+std::vector<int> defenceOf(const Json& user) {
     if (user["rival"].asBool())
         return user["arena"]["heroes"].asInts();
     std::vector<int> owned;
@@ -336,7 +336,7 @@ Json enter(Call& call) {
 
 Json enemyRecord(Call& call, const std::string& id, int place, int multiplier) {
     const Json user = call.user(id);
-    const std::vector<int> defence = defenceOf(call, user);
+    const std::vector<int> defence = defenceOf(user);
     return Json::object({{"userId", user["id"]},
                          {"place", place},
                          {"power", teamPower(call, user, defence)},
@@ -483,7 +483,7 @@ BattleSetup setupAgainst(Call& call, const std::string& enemyId, const std::vect
                          const char* config) {
     const Json enemy = call.user(enemyId);
     return {BATTLE_TYPE, config, battleTeam(call, call.player, team),
-            Json::array({fightTeam(call, enemy, defenceOf(call, enemy))}), enemyId};
+            Json::array({fightTeam(call, enemy, defenceOf(enemy))}), enemyId};
 }
 
 // Handlers.
@@ -493,7 +493,7 @@ Json arenaLeagueGetInfo(Call& call) {
     const int group = own["group"].asInt();
     const int64_t day = dayStart(call);
     const bool active = inPeriod(call);
-    const std::vector<int> defence = defenceOf(call, call.player);
+    const std::vector<int> defence = defenceOf(call.player);
     return Json::object(
         {{"points", own["points"].asInt()},
          {"tries", own["tries"].asInt()},
@@ -562,7 +562,7 @@ Json arenaLeagueGetGroup(Call& call) {
     Json list = Json::array();
     for (const Row& row : rows) {
         const Json user = call.user(row.id);
-        const std::vector<int> defence = defenceOf(call, user);
+        const std::vector<int> defence = defenceOf(user);
         users.set(row.id, userSummary(user));
         list.push(Json::object({{"userId", Json(row.id).asInt64()},
                                 {"points", row.points},
@@ -678,11 +678,11 @@ int pastBattle(Call& call, const std::string& rival, bool attacking, int64_t end
                int multiplier = 1) {
     const Json other = call.document("user", rival);
     const std::vector<int> own = state(call)["defence"].asInts();
-    BattleSetup setup =
-        attacking ? BattleSetup{BATTLE_TYPE, "pvp", battleTeam(call, call.player, own),
-                                Json::array({fightTeam(call, other, defenceOf(call, other))}), rival}
-                  : BattleSetup{BATTLE_TYPE, "pvp", fightTeam(call, other, defenceOf(call, other)),
-                                Json::array({battleTeam(call, call.player, own)}), call.userId()};
+    BattleSetup setup = attacking
+                            ? BattleSetup{BATTLE_TYPE, "pvp", battleTeam(call, call.player, own),
+                                          Json::array({fightTeam(call, other, defenceOf(other))}), rival}
+                            : BattleSetup{BATTLE_TYPE, "pvp", fightTeam(call, other, defenceOf(other)),
+                                          Json::array({battleTeam(call, call.player, own)}), call.userId()};
     int after = points;
     fightUnasked("the veteran's league past", [&] {
         Json replay = fightBattle(call, setup).record;

@@ -227,7 +227,7 @@ Json battleFloor(Call& call, int number) {
 
 // Floors
 
-Json chestFloor(const Call& call, int number) {
+Json chestFloor(int number) {
     Json chests = Json::array();
     for (int num = 0; num < CHESTS; ++num)
         chests.push(Json::object({{"num", num}, {"opened", false}, {"critMultiplier", 1}}));
@@ -272,7 +272,7 @@ void enterFloor(Call& call, Json climb, int number) {
     else if (type == "buff")
         climb.set("floor", buffFloor(call, number));
     else
-        climb.set("floor", chestFloor(call, number));
+        climb.set("floor", chestFloor(number));
 }
 
 Json newClimb(Call& call, int yesterdayBest, bool completedYesterday, int crowns) {
@@ -337,7 +337,7 @@ Json stateOf(const Call& call, const Json& climb) {
     return state;
 }
 
-Json currentFloorOf(Call& call, const Json& climb, std::string_view type) {
+Json currentFloorOf(const Json& climb, std::string_view type) {
     require(climb["floorType"] == type, "NotAvailable",
             concat("the current floor is not a ", type, " floor"));
     return climb["floor"];
@@ -411,7 +411,7 @@ Json towerNextChest(Call& call) {
 
 Json towerChooseDifficulty(Call& call) {
     Json climb = climbOf(call);
-    Json floor = currentFloorOf(call, climb, "battle");
+    Json floor = currentFloorOf(climb, "battle");
     const int difficulty = call.intArg("difficulty");
     require(difficulty == 1 || difficulty == 2, "InvalidArgument", "the difficulty is 1 or 2");
     require(floor["state"].asInt() == 0, "NotAvailable", "the enemy has been chosen");
@@ -421,7 +421,7 @@ Json towerChooseDifficulty(Call& call) {
 
 Json towerStartBattle(Call& call) {
     Json climb = climbOf(call);
-    const Json floor = currentFloorOf(call, climb, "battle");
+    const Json floor = currentFloorOf(climb, "battle");
     require(floor["state"].asInt() == 1, "NotAvailable", "no enemy has been chosen");
     const std::vector<int> heroes = call.arg("heroes").asInts();
     const Json team = battleTeam(call, call.player, heroes);
@@ -441,7 +441,7 @@ Json towerEndBattle(Call& call) {
     const Verdict verdict = judgeBattle(call, "tower");
     if (!verdict.valid)
         return invalidBattle();
-    Json floor = currentFloorOf(call, climb, "battle");
+    Json floor = currentFloorOf(climb, "battle");
     require(verdict.record["typeId"].asInt() == climb["floorNumber"].asInt() && floor["state"].asInt() == 1,
             "NotAvailable", "another floor is being fought");
     climb.objectAt("heroes").merge(endStates(call, verdict));
@@ -504,7 +504,7 @@ void attachEffects(Call& call, const Json& climb) {
 
 Json towerBuyBuff(Call& call) {
     Json climb = climbOf(call);
-    const Json floor = currentFloorOf(call, climb, "buff");
+    const Json floor = currentFloorOf(climb, "buff");
     const int buffId = call.intArg("buffId");
     Json offer;
     for (const Json& entry : floor.items())
@@ -526,7 +526,7 @@ Json towerBuyBuff(Call& call) {
 
 Json towerSkipFloor(Call& call) {
     Json climb = climbOf(call);
-    const Json floor = currentFloorOf(call, climb, "battle");
+    const Json floor = currentFloorOf(climb, "battle");
     require(floor["state"].asInt() != 2, "NotAvailable", "the floor is won already");
     require(climb["floorNumber"].asInt() <= maySkipUpTo(call, climb), "NotAvailable",
             "this floor cannot be skipped");
@@ -553,7 +553,7 @@ Json skipCost(const Call& call, const Json& climb) {
 
 Json towerBuySkip(Call& call) {
     Json climb = climbOf(call);
-    currentFloorOf(call, climb, "battle");
+    currentFloorOf(climb, "battle");
     require(mayBuySkip(call, climb), "NotAvailable", "no skip can be bought");
     require(climb["floorNumber"].asInt() <= maxSkipFloor(call), "NotAvailable",
             "the floor is past the last skip");
@@ -618,7 +618,7 @@ void grantGoldBuffs(Call& call, Json climb) {
 
 Json towerOpenChest(Call& call) {
     Json climb = climbOf(call);
-    const Json floor = currentFloorOf(call, climb, "chest");
+    const Json floor = currentFloorOf(climb, "chest");
     const int num = call.intArg("num");
     require(num >= 0 && num < static_cast<int>(floor["chests"].size()), "InvalidArgument",
             "there is no such chest");
@@ -653,8 +653,7 @@ Json towerFullSkip(Call& call) {
     Json paid = Json::object();
     for (int n = 0; n < chests - 1; ++n) {
         const int number = 5 * (1 + n % (floorCount(call) / 5));
-        Json reward =
-            withVipBonus(call, chestFloor(call, number)["chestRewards"][drawChestReward(call)].clone());
+        Json reward = withVipBonus(call, chestFloor(number)["chestRewards"][drawChestReward(call)].clone());
         grant(call, reward);
         climb.arrayAt("reward").push(reward.clone());
         paid.set(static_cast<int64_t>(paid.size()), reward);

@@ -19,13 +19,6 @@ double axisScale(double rise, double run, double angle) {
     return std::abs(angle) < PI / 4 ? run / std::cos(angle) : rise / std::sin(angle);
 }
 
-void collectSubtree(DisplayObject& object, std::vector<DisplayObject*>& objects) {
-    objects.push_back(&object);
-    if (const Sprite* sprite = object.asSprite())
-        for (const auto& child : sprite->children())
-            collectSubtree(*child, objects);
-}
-
 } // namespace
 
 struct DisplayObject::Extras {
@@ -238,12 +231,6 @@ void DisplayObject::bubbleOn(const void* key, DisplayEvent& event) {
     for (DisplayObject* object = this; object; object = object->_parent)
         if (object->findChannel(key))
             route.push_back(object);
-    deliver(route, key, event);
-}
-
-void DisplayObject::broadcastOn(const void* key, DisplayEvent& event) {
-    std::vector<DisplayObject*> route;
-    collectSubtree(*this, route);
     deliver(route, key, event);
 }
 

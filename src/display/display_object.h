@@ -187,11 +187,6 @@ public:
     void bubble(Event& event) {
         bubbleOn(channelKey<Event>(), event);
     }
-    /// Sends the event to this object and everything inside it, parents first.
-    template <class Event>
-    void broadcast(Event& event) {
-        broadcastOn(channelKey<Event>(), event);
-    }
 
     /// Draws the content in the object's own space; the painter has applied placement, alpha and filter.
     virtual void render(Painter& painter) = 0;
@@ -232,7 +227,6 @@ private:
     Channel* findChannel(const void* key) const;
     void addChannel(const void* key, std::unique_ptr<Channel> channel);
     void bubbleOn(const void* key, DisplayEvent& event);
-    void broadcastOn(const void* key, DisplayEvent& event);
     void deliver(const std::vector<DisplayObject*>& route, const void* key, DisplayEvent& event);
     Extras& extras();
     const std::vector<Ref<Object>>& helpers() const;

@@ -12,7 +12,7 @@ namespace velmora {
 class DisplayObject;
 
 /// The base of what travels through the display list. Derive a struct with the data that it carries, listen
-/// with `object->on<MyEvent>().add(this, &X::handler)` and send it with `bubble` or `broadcast`.
+/// with `object->on<MyEvent>().add(this, &X::handler)` and send it with `bubble`.
 struct DisplayEvent {
     /// Where the event started.
     DisplayObject* target = nullptr;

@@ -22,10 +22,4 @@ FBSocialFacadeHelper& FBSocialFacadeHelper::instance() {
     return global<FBSocialFacadeHelper>();
 }
 
-void FBSocialFacadeHelper::readLaunchVariables(const Json& variables) {
-    tpClickId = variables["tpClickId"].asString();
-    tpTypeId = variables["tpTypeId"].asString();
-    tpTimeLimit = variables["tpTimeLimit"].asString();
-}
-
 } // namespace velmora

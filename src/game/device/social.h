@@ -37,7 +37,6 @@ struct FBSocialFacadeHelper {
     std::string fbCurrencyURL, countryCode, tpClickId, tpTypeId, tpTimeLimit, gameUrl, email;
 
     static FBSocialFacadeHelper& instance();
-    void readLaunchVariables(const Json& variables);
 };
 
 /// What a wall post is about.

@@ -66,12 +66,6 @@ std::optional<DungeonFloorElement> dungeonElementByIdent(std::string_view ident)
     return {};
 }
 
-std::optional<DungeonFloorSaveState> getDungeonSaveState(int value) {
-    if (value < 1 || value > 3)
-        return {};
-    return static_cast<DungeonFloorSaveState>(value);
-}
-
 std::optional<DungeonFloorBattleState> dungeonBattleStateByIdent(std::string_view ident) {
     if (ident == "locked")
         return DungeonFloorBattleState::BATTLE_CAN_NOT_START_YET;

@@ -38,7 +38,6 @@ std::optional<DungeonFloorElement> dungeonElementByIdent(std::string_view ident)
 
 /// Where a floor stands against the last captured save lever.
 enum class DungeonFloorSaveState { ALREADY_SAVED = 1, CAN_SAVE = 2, NOT_SAVED_YET = 3 };
-std::optional<DungeonFloorSaveState> getDungeonSaveState(int value);
 
 enum class DungeonFloorBattleState { BATTLE_CAN_NOT_START_YET, BATTLE_CAN_START, BATTLE_FINISHED };
 /// From the floor's "state": "locked", "open" or "finished".

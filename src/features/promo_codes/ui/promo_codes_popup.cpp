@@ -467,11 +467,6 @@ PromoCodesViewController::PromoCodesViewController()
     core().promoCodes->giftGetSignal.add(this, &PromoCodesViewController::onGift);
 }
 
-void PromoCodesViewController::registerController(std::string type,
-                                                  std::unique_ptr<IHeroCodesResultController> controller) {
-    _controllers[std::move(type)] = std::move(controller);
-}
-
 // A controller type that nobody registered is shown the default way rather than not at all.
 void PromoCodesViewController::onGift(RPCCommandGetPromoCode& command) {
     if (command.codeType() == PromoCodeType::ERROR)

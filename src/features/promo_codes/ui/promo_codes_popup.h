@@ -48,13 +48,11 @@ class PromoCodesViewController : public Object {
 public:
     PromoCodesViewController();
 
-    /// For answers whose "clientData" names this "controllerType".
-    void registerController(std::string type, std::unique_ptr<IHeroCodesResultController> controller);
-
 private:
     void onGift(RPCCommandGetPromoCode& command);
 
     std::unique_ptr<IHeroCodesResultController> _default;
+    /// For answers whose "clientData" names a "controllerType"; nothing registers one yet.
     std::map<std::string, std::unique_ptr<IHeroCodesResultController>> _controllers;
 };
 

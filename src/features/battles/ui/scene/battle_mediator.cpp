@@ -377,8 +377,8 @@ void BattleMediator::setHeroCameraTracking(const Hero& hero, bool doTrackThisHer
         _scene->setHeroCameraTracking(*view, doTrackThisHero);
 }
 
-void BattleMediator::playCommonSound(std::string_view name, double volume) {
-    _scene->sounds->play(_graphics->commonSound(name), volume);
+void BattleMediator::playCommonSound(std::string_view name) {
+    _scene->sounds->play(_graphics->commonSound(name));
 }
 
 battle::ISoundProxy* BattleMediator::playSound(const Hero& assetProvider, std::string_view ident,

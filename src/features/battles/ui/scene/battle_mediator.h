@@ -38,7 +38,7 @@ public:
     SkillFx& show(FxForm form, const battle::BattleSkillDescription* skill, const BattleHero& on);
     SkillFx& show(FxForm form, const battle::BattleSkillDescription* skill, const battle::ViewPosition& at);
     /// One of the sounds that all battles share.
-    void playCommonSound(std::string_view name, double volume = 1);
+    void playCommonSound(std::string_view name);
     /// Darkens the field for the caster if its team's ultimates stop time, and names the skill.
     void presentUltimate(BattleHero& caster, const battle::SkillCast& cast);
 
