@@ -173,6 +173,40 @@ TEST(DrawList, ChangesThatAnOpaqueQuadDrawnLaterHidesNeedNoDrawing) {
         EXPECT_EQ(changedAreas(base, after, test), areas) << change;
 }
 
+// A picture on an atlas page is often clear at its rim, where the page's padding shows: it still hides what
+// lies under its inside.
+TEST(DrawList, AQuadThatIsOpaqueWithinAClearRimCoversItsInside) {
+    static const char texture = 0;
+    DrawList list{.width = 200, .height = 200};
+    list.calls.push_back({.state = {.clip = {0, 0, 200, 200}},
+                          .texture = reinterpret_cast<const Texture*>(&texture),
+                          .quadCount = 1});
+    for (const auto& [x, y, u, v] :
+         {std::array{10.0F, 10.0F, 0.0F, 0.0F}, {110, 10, 1, 0}, {10, 110, 0, 1}, {110, 110, 1, 1}})
+        list.vertices.push_back({x, y, u, v, {255, 255, 255, 255}});
+    const auto opaqueWithin = [](double rim) {
+        return [rim](const Texture*, const Rect& uv) {
+            return uv.x >= rim && uv.y >= rim && uv.right() <= 1 - rim && uv.bottom() <= 1 - rim;
+        };
+    };
+    struct Case {
+        const char* picture;
+        OpaqueTest opaque;
+        std::vector<Rect> covered;
+    };
+    const Case cases[] = {
+        {"opaque to its edge", opaqueWithin(0), {{10, 10, 100, 100}}},
+        {"clear at its rim", opaqueWithin(0.05), {{18, 18, 84, 84}}},
+        {"clear further in", opaqueWithin(0.2), {}},
+    };
+    for (const auto& [picture, opaque, covered] : cases) {
+        std::vector<Rect> areas;
+        for (const Cover& cover : coversOf(list, opaque))
+            areas.push_back(cover.area);
+        EXPECT_EQ(areas, covered) << picture;
+    }
+}
+
 // A quad moves inside a layer of half the frame's resolution, which a quad draws into the frame through an
 // effect that reads 5 pixels to either side: the frame changes around the move, as far as the effect reads
 // and a texel of either side spreads, unless the layer is drawn aslant.

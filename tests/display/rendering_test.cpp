@@ -398,8 +398,10 @@ TEST_P(WindowRendering, RedrawsOnlyWhatChangedAndShowsTheWholePicture) {
     auto* blurred = addQuad(group, {60, 60, 30, 30}, WHITE);
     blurred->setFilter(make<BlurFilter>(4, 4));
     auto* picture = group.add<Image>(framedTexture());
-    // An opaque sheet hides the changes beneath it; a veil with a stripe that lets them show hides none.
-    auto sheetPixels = make<Bitmap>(64, 64, OPAQUE | WHITE);
+    // A sheet opaque within a clear rim hides the changes beneath its inside; a veil with a stripe that lets
+    // them show hides none.
+    auto sheetPixels = make<Bitmap>(64, 64, 0);
+    sheetPixels->fillRect({2, 2, 60, 60}, OPAQUE | WHITE);
     sheetPixels->fillRect({8, 8, 16, 16}, OPAQUE | RED);
     auto* sheet = group.add<Image>(Texture::fromBitmap(sheetPixels));
     sheet->setScale(1.5);

@@ -1,6 +1,7 @@
 #include "display/render/draw_list.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -72,6 +73,36 @@ bool hidesWhatIsBelow(const DrawCall& call, const Vertex* v, const OpaqueTest& o
     const auto [u0, u1] = std::minmax({v[0].u, v[1].u, v[2].u, v[3].u});
     const auto [v0, v1] = std::minmax({v[0].v, v[1].v, v[2].v, v[3].v});
     return opaque(call.texture, Rect::fromEdges(u0, v0, u1, v1));
+}
+
+/// Beyond a picture's edge on its page lie clear pixels that smooth sampling reads, and the page's opacity is
+/// known in tiles, so a picture opaque to its edge seldom shows as such. Within this many pixels of its
+/// sides, a quad is not asked what it hides.
+constexpr float RIM = 8;
+
+/// Where an upright quad hides what was drawn before it: the whole of it, or all but its rim, or nowhere.
+Rect hidingPart(const DrawCall& call, const Vertex* v, const OpaqueTest& opaque, const Rect& whole) {
+    if (hidesWhatIsBelow(call, v, opaque))
+        return whole;
+    // Inset, its texture coordinates run as along the whole quad's sides, which they do only where they
+    // make a parallelogram.
+    const auto parallel = [&](float Vertex::* coordinate) {
+        return std::abs(v[3].*coordinate - (v[1].*coordinate + v[2].*coordinate - v[0].*coordinate)) < 1e-6f;
+    };
+    if (v[0].u < 0 || whole.width <= 2 * RIM || whole.height <= 2 * RIM || !parallel(&Vertex::u) ||
+        !parallel(&Vertex::v))
+        return {};
+    const float across = RIM / float(whole.width), down = RIM / float(whole.height);
+    std::array<Vertex, CORNERS> inset{};
+    for (std::size_t corner = 0; corner < CORNERS; ++corner) {
+        const float a = corner % 2 ? 1 - across : across, b = corner / 2 ? 1 - down : down;
+        Vertex& to = inset[corner];
+        to.rgba = v[corner].rgba;
+        for (float Vertex::* coordinate : {&Vertex::x, &Vertex::y, &Vertex::u, &Vertex::v})
+            to.*coordinate = v[0].*coordinate + a * (v[1].*coordinate - v[0].*coordinate) +
+                             b * (v[2].*coordinate - v[0].*coordinate);
+    }
+    return hidesWhatIsBelow(call, inset.data(), opaque) ? whole.inflated(-RIM, -RIM) : Rect{};
 }
 
 bool canShare(const DrawCall& a, const DrawCall& b) {
@@ -368,8 +399,14 @@ std::vector<Cover> coversOf(const DrawList& list, const OpaqueTest& opaque, doub
                 continue;
             const auto [left, right] = std::minmax(v[0].x, v[1].x);
             const auto [top, bottom] = std::minmax(v[0].y, v[2].y);
-            const Rect area = innerPixels(Rect::fromEdges(left, top, right, bottom)).intersection(clip);
-            if (area.width >= smallest && area.height >= smallest && hidesWhatIsBelow(call, v, opaque))
+            const Rect whole = Rect::fromEdges(left, top, right, bottom);
+            const auto large = [&](const Rect& area) {
+                return area.width >= smallest && area.height >= smallest;
+            };
+            if (!large(innerPixels(whole).intersection(clip)))
+                continue;
+            if (const Rect area = innerPixels(hidingPart(call, v, opaque, whole)).intersection(clip);
+                large(area))
                 covers.push_back({at, position, area});
         }
     }

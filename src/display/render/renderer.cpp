@@ -443,7 +443,7 @@ private:
 
     /// Draws only within the areas of the frame. A layer is drawn whole, unless it is kept from the window's
     /// last picture and its changes are given: then only where it changed, and not at all where it did not.
-    /// Within an area that a cover hides whole, nothing is drawn before the cover's call.
+    /// Within an area that a cover hides whole, nothing is drawn before the cover.
     void draw(const DrawList& list, const Surface& frame, std::optional<Color> background,
               const std::vector<Rect>& areas, const std::vector<Cover>& covers = {},
               Layers layers = Layers::Fresh, const std::vector<std::vector<Rect>>* layerChanges = nullptr) {
@@ -454,14 +454,16 @@ private:
 
         const Rect whole{0, 0, double(list.width), double(list.height)};
         const bool everywhere = areas.size() == 1 && areas.front() == whole;
-        std::vector<std::size_t> firstCalls(areas.size(), 0);
+        // In an area that a cover hides whole, drawing starts at that quad, the latest such.
+        std::vector<const Cover*> firstCovers(areas.size(), nullptr);
         for (const Cover& cover : covers)
             for (std::size_t at = 0; at < areas.size(); ++at)
                 if (cover.area.intersection(areas[at]) == areas[at])
-                    firstCalls[at] = cover.call;
+                    firstCovers[at] = &cover;
         for (const Rect& area : areas)
             frame.clear(background, area);
-        for (std::size_t index = 0; index < list.calls.size(); ++index) {
+        std::size_t position = 0;
+        for (std::size_t index = 0; index < list.calls.size(); position += list.calls[index++].quadCount) {
             const DrawCall& call = list.calls[index];
             if (call.state.targetLayer != NONE) {
                 const LayerDrawing& layer = layerDrawing(list, call.state.targetLayer, layers, layerChanges);
@@ -475,10 +477,18 @@ private:
                 continue;
             }
             const Rect reach = boundsOf(list, call).intersection(call.state.clip);
-            for (std::size_t at = 0; at < areas.size(); ++at)
-                if (const Rect clip = reach.intersection(areas[at]);
-                    index >= firstCalls[at] && !clip.isEmpty())
-                    execute(list, call, frame, clip);
+            for (std::size_t at = 0; at < areas.size(); ++at) {
+                const Cover* cover = firstCovers[at];
+                const Rect clip = reach.intersection(areas[at]);
+                if (clip.isEmpty() || (cover && index < cover->call))
+                    continue;
+                DrawCall from = call;
+                if (cover && index == cover->call) {
+                    from.firstQuad += cover->quad - position;
+                    from.quadCount -= cover->quad - position;
+                }
+                execute(list, from, frame, clip);
+            }
         }
         frame.bind();
     }
