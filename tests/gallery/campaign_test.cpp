@@ -106,7 +106,7 @@ ARRANGED_GALLERY(campaign, mission_lost) {
 }
 
 GALLERY(campaign, mission_team) {
-    make<MissionGatherPopupMediator>(mission(39))->open();
+    make<MissionGatherPopupMediator>(player(), mission(39))->open();
 }
 
 GALLERY(campaign, raid_rewards) {

@@ -496,7 +496,7 @@ TEST_F(MissionCommands, TheTeamWindowShowsTheEnemiesOfTheMissionWindow) {
         const Shown listed = shownIn("enemy$");
         GamePopupManager::closeAll();
 
-        make<MissionGatherPopupMediator>(mission(id))->open();
+        make<MissionGatherPopupMediator>(player(), mission(id))->open();
         rest();
         EXPECT_EQ(shownIn("enemy_team_list/hero$", "/portrait"), listed) << id;
         int power = 0;

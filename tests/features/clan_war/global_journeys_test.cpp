@@ -13,6 +13,7 @@
 #include "features/clan_war/model/player_clan_war_data.h"
 #include "features/clan_war/model/war/clan_war_global_commands.h"
 #include "features/clan_war/model/war/clan_war_manager.h"
+#include "features/clan_war/recruits.h"
 #include "features/clan_war/ui/clan_war_widgets.h"
 #include "features/clan_war/ui/start_screen.h"
 #include "features/clan_war/ui/war/plan.h"
@@ -1495,12 +1496,7 @@ TEST_F(GlobalClanWarJourneys, ASlotsTeamBeatenAlreadyIsFadedAndTheNextAttackGath
 TEST_F(GlobalClanWarJourneys, TheClansFortificationShowsEachDefendersStateAndThePointsTakenFromHim) {
     login(Profile::Veteran);
     onServer([](sandbox::Call& call) {
-        const Json war = sandbox::globalClanWarOf(call);
-        for (const JsonMember& slot :
-             war["sides"][sandbox::ownClan(call)["id"].asString()]["slots"].members())
-            for (const Json& team : slot.value["teams"].items())
-                for (Json unit : team.items())
-                    unit.set("level", 1).set("color", 1).set("star", 1);
+        ownDefendersAreRecruits(call);
         sandbox::globalClanWarRivalAttacks(call);
     });
     clan_war::ClanWarModel& model = core().clanWar->getModel(clan_war::ClanWarType::GLOBAL);

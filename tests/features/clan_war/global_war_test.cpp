@@ -7,6 +7,7 @@
 #include "features/clan/model/player_clan.h"
 #include "features/clan_war/model/war/clan_war_manager.h"
 #include "features/clan_war/newcomer.h"
+#include "features/clan_war/recruits.h"
 #include "features/heroes/model/hero_description.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
@@ -615,8 +616,7 @@ TEST_F(GlobalClanWar, ASlotStillStandingKeepsThePointsOfTheTeamBeaten) {
         Json sides = sandbox::globalClanWarOf(call)["sides"];
         for (const JsonMember& side : sides.members())
             if (side.key != toText(clan))
-                for (Json unit : side.value["slots"][slot]["teams"][0].items())
-                    unit.set("level", 1).set("color", 1).set("star", 1);
+                makeRecruits(side.value["slots"][slot]["teams"][0]);
     });
 
     service().attack(target->desc.id, ownHeroTeams());
@@ -979,8 +979,7 @@ TEST_F(GlobalClanWar, TheEnemyTakesEachTeamsPointsAndAFortificationsBonusWithIts
             ASSERT_EQ(entry["state"].asString(), "ready") << "slot " << slotId;
             ASSERT_EQ(entry["teams"].size(), 2u);
             for (const Json& team : entry["teams"].items())
-                for (Json unit : team.items())
-                    unit.set("level", 1).set("color", 1).set("star", 1);
+                makeRecruits(team);
         }
         Json last = ours["slots"]["3"];
         last["beaten"].set(1, true);
@@ -1017,14 +1016,7 @@ TEST_F(GlobalClanWar, TheEnemysChampionsAttackOnlyWhileTheyHaveTries) {
 // the player's next request of any kind, not only when a window asks for the war again.
 TEST_F(GlobalClanWar, AnEnemyAttackDueIsPushedAtTheNextRequestOfAnyKind) {
     waitForTheNextWar();
-    onServer([](sandbox::Call& call) {
-        const Json war = sandbox::globalClanWarOf(call);
-        for (const JsonMember& slot :
-             war["sides"][sandbox::ownClan(call)["id"].asString()]["slots"].members())
-            for (const Json& team : slot.value["teams"].items())
-                for (Json unit : team.items())
-                    unit.set("level", 1).set("color", 1).set("star", 1);
-    });
+    onServer(ownDefendersAreRecruits);
     ClanWarCurrentWar& war = model().getCurrentWar();
     settle();
     ASSERT_TRUE(war.ready().isReady());

@@ -97,7 +97,7 @@ enemiesToShow(const std::vector<Ref<MissionEnemyListValueObject>>& byPower, size
     return firsts;
 }
 
-MissionGatherPopupMediator::MissionGatherPopupMediator(const MissionDescription& mission)
+MissionGatherPopupMediator::MissionGatherPopupMediator(Player& player, const MissionDescription& mission)
     : SingleTeamGatherWithEnemyPopupMediator(MechanicStorage::MISSION),
       _mission(mission),
       _enemies(enemiesToShow(missionEnemyList(mission), MISSION_SHOWN_ENEMIES)) {}
@@ -219,7 +219,7 @@ void MissionEnterPopupMediator::action_startMission() {
         startMission(resolver.gatherDefaultMissionTeam());
         return;
     }
-    const auto gather = make<MissionGatherPopupMediator>(_desc);
+    const auto gather = make<MissionGatherPopupMediator>(player, _desc);
     _gather = gather.get();
     gather->signal_teamGatherComplete.addOnce(
         this, [this](TeamGatherPopupMediator& team) { startMission(team.playerEntryTeamList()); });

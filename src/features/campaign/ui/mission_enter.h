@@ -64,7 +64,7 @@ enemiesToShow(const std::vector<Ref<MissionEnemyListValueObject>>& byPower, size
 /// The team for a mission, shown against the enemies that the mission window shows.
 class MissionGatherPopupMediator : public SingleTeamGatherWithEnemyPopupMediator {
 public:
-    explicit MissionGatherPopupMediator(const MissionDescription& mission);
+    MissionGatherPopupMediator(Player& player, const MissionDescription& mission);
 
     std::vector<Ref<UnitEntryValueObject>> enemyTeam() const override { return _enemies; }
     /// The power of the enemies shown.
