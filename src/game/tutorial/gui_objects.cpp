@@ -15,6 +15,8 @@ namespace velmora {
 namespace {
 
 constexpr double ARROW_GAP = 6;
+/// How far an arrow's hand swings back from its button.
+constexpr double ARROW_SWING = 2 * ARROW_GAP;
 
 Ref<DisplayObject> tutorialPicture(const std::string& clip) {
     RsxGameAsset* asset = AssetStorage::rsx().getByKey("dialog_tutorial");
@@ -51,6 +53,26 @@ protected:
     Json _params;
 };
 
+/// A hand that bobs along its swing and back, once a second. Its bounds take in the whole swing, wherever the
+/// beat has taken the hand, so that whatever is placed by them or keeps clear of them stands still.
+class BobbingHand : public Sprite {
+public:
+    BobbingHand(Ref<DisplayObject> hand, Point swing) : _swing(swing) {
+        _bob->addChild(std::move(hand));
+        addChild(_bob);
+        tween(_bob.get(), 0.5, Ease::InOutQuad)->moveTo(swing.x, swing.y)->repeat(0, true);
+    }
+
+    Rect localBounds() const override {
+        const Rect rest = _bob->localBounds();
+        return rest.united({rest.x + _swing.x, rest.y + _swing.y, rest.width, rest.height});
+    }
+
+private:
+    const Ref<Sprite> _bob = make<Sprite>();
+    const Point _swing;
+};
+
 /// A pointing hand that bobs towards the button, from the side that "direction" names ("down" by default).
 class TutorialArrow : public NodeBoundObject {
 public:
@@ -59,19 +81,17 @@ public:
     void setParams(const Json& params) override {
         NodeBoundObject::setParams(params);
         const Ref<DisplayObject> hand = tutorialPicture("tutorial_arrow");
-        _root->addChild(hand);
-        _hand = hand.get();
-        const std::string direction = params["direction"].asString("down");
+        hand->setName("hand");
         static const std::map<std::string, double, std::less<>> TURNS = {
             {"down", 0}, {"left", 0.5}, {"up", 1}, {"right", 1.5}};
-        const auto turn = TURNS.find(direction);
-        _hand->alignPivot(0.5, 1);
-        _hand->setRotation((turn == TURNS.end() ? 0 : turn->second) * M_PI);
-        tween(_hand, 0.5, Ease::InOutQuad)->yTo(-ARROW_GAP * 2)->repeat(0, true);
+        const auto turn = TURNS.find(params["direction"].asString("down"));
+        const double angle = (turn == TURNS.end() ? 0 : turn->second) * PI;
+        hand->alignPivot(0.5, 1);
+        hand->setRotation(angle);
+        // The picture points down; turned, it points along (-sin, cos), and it swings back the other way.
+        const Point swing = Point{std::sin(angle), -std::cos(angle)} * ARROW_SWING;
+        _root->addChild(make<BobbingHand>(hand, swing));
     }
-
-private:
-    DisplayObject* _hand = nullptr;
 };
 
 /// A frame that pulses round the button.

@@ -81,6 +81,47 @@ TEST_F(TutorialGuiObjects, AnObjectBoundToAButtonThatIsNotThereStaysOutOfSight) 
     EXPECT_TRUE(placed("arrow").empty()) << "the town has no button for the titans";
 }
 
+/// How far the hand stands off the button, on the side that the arrow stands on; and how far off the
+/// button's middle it is along that side.
+std::pair<double, double> offsets(const Rect& hand, const Rect& button, std::string_view side) {
+    const Point across = hand.center() - button.center();
+    if (side == "top")
+        return {button.y - hand.bottom(), across.x};
+    if (side == "bottom")
+        return {hand.y - button.bottom(), across.x};
+    if (side == "left")
+        return {button.x - hand.right(), across.y};
+    return {hand.x - button.right(), across.y};
+}
+
+// The hand points at its button from the side that the arrow stands on, and bobs back from it and towards it
+// again along the way it points, never into the button. The arrow's bounds, by which it keeps its place, take
+// in the whole bob and so stand still.
+TEST_F(TutorialGuiObjects, AnArrowsHandBobsTowardsItsButtonFromTheSideItStandsOn) {
+    for (const auto [direction, side] : {std::pair{"down", "top"}, std::pair{"up", "bottom"},
+                                         std::pair{"right", "left"}, std::pair{"left", "right"}}) {
+        SCOPED_TRACE(direction);
+        start(concat(R"({"objectKey": "arrow", "params": {"direction": ")", direction,
+                     R"(", "node": "guild"}, "position": {"align": ")", side, R"("}})"));
+        const Rect guild = element("btn_clan").getBounds(nullptr);
+        const Rect place = element("arrow").getBounds(nullptr);
+        double nearest = INFINITY;
+        double farthest = -INFINITY;
+        for (int frame = 1; frame <= 12; ++frame) {
+            wait(90);
+            const auto [gap, across] = offsets(element("arrow/hand").getBounds(nullptr), guild, side);
+            nearest = std::min(nearest, gap);
+            farthest = std::max(farthest, gap);
+            EXPECT_NEAR(across, 0, 1) << "the hand points beside the button";
+            const Rect now = element("arrow").getBounds(nullptr);
+            EXPECT_EQ(std::pair(now.x, now.y), std::pair(place.x, place.y)) << "the arrow moved";
+        }
+        EXPECT_NEAR(nearest, 6, 1);
+        EXPECT_NEAR(farthest, 18, 1);
+        fire(TutorialEvents::MAIL_FARM);
+    }
+}
+
 TEST_F(TutorialGuiObjects, TheBottomLayerLiesUnderTheTutorialsAndTheTopOneOverIt) {
     start(R"({"objectKey": "arrow", "params": {"node": "guild"}, "position": {"layer": "bottom"}})");
     start(R"({"objectKey": "highlight", "params": {"node": "guild"}, "position": {"layer": "top"}})");

@@ -114,6 +114,14 @@ protected:
             call.player.set("experience", 20); // one short of the next level, which the quest then brings
         });
     }
+    /// Past the first chain, as its last step saved it, and at the clans' level, where the second chain
+    /// points at the guild.
+    void loginAtTheClansLevel() {
+        loginArranged(Profile::New, [](sandbox::Call& call) {
+            call.player.set("level", 15);
+            call.player.objectAt("tutorial").set(1, 9).set(3, 3);
+        });
+    }
     /// What the tour's message covers: its panel and, unless left out, its speaker.
     static std::vector<Rect> messageBounds(bool speaker = true) {
         std::vector<Rect> covered;
@@ -659,10 +667,7 @@ TEST_F(Tour, ChainsPassedBeforeARestartStayPassed) {
 // Past the first chain, as its last step saved it, and at the clans' level: the second points at the guild,
 // which alone reacts.
 TEST_F(Tour, AtTheClansLevelAnArrowPointsAtTheGuild) {
-    loginArranged(Profile::New, [](sandbox::Call& call) {
-        call.player.set("level", 15);
-        call.player.objectAt("tutorial").set(1, 9).set(3, 3);
-    });
+    loginAtTheClansLevel();
     ASSERT_TRUE(says(15));
     EXPECT_TRUE(Tutorial::inputIsBlocked());
     const Rect guild = element("btn_clan").getBounds(nullptr);
@@ -681,10 +686,7 @@ TEST_F(Tour, AtTheClansLevelAnArrowPointsAtTheGuild) {
 // them is placed again once the arrow has moved, as it once stayed clear of where the arrow stood before, far
 // above it on a taller window and over it when the window got its first shape back.
 TEST_F(Tour, AtTheClansLevelTheMessageStaysJustAboveTheArrowOnScreensOfEveryShape) {
-    loginArranged(Profile::New, [](sandbox::Call& call) {
-        call.player.set("level", 15);
-        call.player.objectAt("tutorial").set(1, 9).set(3, 3);
-    });
+    loginAtTheClansLevel();
     ASSERT_TRUE(says(15));
     for (const auto [width, height] :
          {std::pair{1136, 852}, std::pair{1024, 768}, std::pair{2560, 1080}, std::pair{1136, 640}}) {
@@ -700,6 +702,43 @@ TEST_F(Tour, AtTheClansLevelTheMessageStaysJustAboveTheArrowOnScreensOfEveryShap
             lowest = std::max(lowest, part.bottom());
         }
         EXPECT_GT(lowest, arrow.y - arrow.height) << "the message stands far above the arrow";
+    }
+}
+
+// The hand bobs towards the guild on a beat of a second, while the arrow keeps its place by all that the hand
+// sweeps: the message beside it stands still, where it once swayed with the beat and the hand barely moved.
+TEST_F(Tour, AtTheClansLevelTheHandBobsAndTheMessageBesideItStandsStill) {
+    loginAtTheClansLevel();
+    ASSERT_TRUE(says(15));
+    const Point message = messageBounds().front().topLeft();
+    const Rect guild = element("btn_clan").getBounds(nullptr);
+    double nearest = -INFINITY;
+    double farthest = INFINITY;
+    for (int frame = 1; frame <= 12; ++frame) {
+        wait(90);
+        const Point now = messageBounds().front().topLeft();
+        EXPECT_EQ(std::pair(now.x, now.y), std::pair(message.x, message.y)) << "at " << frame * 90 << " ms";
+        const double tip = element("arrow/hand").getBounds(nullptr).bottom();
+        EXPECT_LE(tip, guild.y) << "the hand reaches into the guild";
+        nearest = std::max(nearest, tip);
+        farthest = std::min(farthest, tip);
+    }
+    EXPECT_NEAR(nearest - farthest, 12, 1) << "the hand's bob";
+}
+
+// A target that moves takes its arrow along, a frame later, and the message makes way for both.
+TEST_F(Tour, AtTheClansLevelTheMessageMakesWayForTheGuildAsItMoves) {
+    loginAtTheClansLevel();
+    ASSERT_TRUE(says(15));
+    DisplayObject& guild = element("btn_clan");
+    const Rect message = messageBounds().front();
+    guild.setY(guild.y() - (guild.getBounds(nullptr).bottom() - message.bottom()));
+    rest();
+    const Rect arrow = element("arrow").getBounds(nullptr);
+    EXPECT_LT(arrow.bottom(), guild.getBounds(nullptr).y) << "the arrow stayed behind";
+    for (const Rect& part : messageBounds()) {
+        EXPECT_FALSE(part.intersects(arrow));
+        EXPECT_FALSE(part.intersects(guild.getBounds(nullptr)));
     }
 }
 
