@@ -464,15 +464,22 @@ Json clanJoin(Call& call) {
 
 Json clanUpdate(Call& call) {
     Json clan = clanWhereAllowed(call, "permission_edit_settings");
+    bool changed = false;
+    const auto update = [&](const char* key, Json value) {
+        changed = changed || clan[key] != value;
+        clan.set(key, std::move(value));
+    };
     if (call.args["description"].hasValue())
-        clan.set("description", checkedText(call, "description"));
+        update("description", checkedText(call, "description"));
     if (call.args["news"].hasValue())
-        clan.set("news", checkedText(call, "news"));
+        update("news", checkedText(call, "news"));
     if (call.args["country"].hasValue())
-        clan.set("country", call.intArg("country"));
+        update("country", call.intArg("country"));
     if (call.args["minLevel"].hasValue())
-        clan.set("minLevel", checkedMinLevel(call));
-    pushInfoUpdate(call, clan);
+        update("minLevel", checkedMinLevel(call));
+    // The settings window saves what it shows, changed or not: the members hear only of a change.
+    if (changed)
+        pushInfoUpdate(call, clan);
     return {};
 }
 

@@ -182,8 +182,8 @@ TEST_F(ForgedCalls, AMemberTakesNoOnesSlotUnderAKeyWrittenOtherwise) {
     });
 }
 
-// A push tells the clan what changed: naming a champion again, a slot to whom it holds, or a member's own
-// role, answers as ever and tells nobody.
+// A push tells the clan what changed: naming a champion again, a slot to whom it holds, a member's own role,
+// or the clan's settings as they stand, answers as ever and tells nobody.
 TEST_F(ForgedCalls, ACallOfTheWarsOrTheClanThatChangesNothingTellsNobody) {
     server().options().globalClanWar = true;
     login(Profile::Veteran);
@@ -224,6 +224,14 @@ TEST_F(ForgedCalls, ACallOfTheWarsOrTheClanThatChangesNothingTellsNobody) {
          [&](sandbox::Call& call) { return emptySlot(call, "globalWar"); }},
         {"an empty slot of the clan war emptied", "clanWarFillFortification",
          [&](sandbox::Call& call) { return emptySlot(call, "clanWar"); }},
+        // The settings window saves what it shows, changed or not.
+        {"the clan's settings saved as they stand", "clanUpdate",
+         [](sandbox::Call& call) {
+             const Json clan = sandbox::ownClan(call);
+             return Json::object({{"description", clan["description"]}, {"minLevel", clan["minLevel"]}});
+         }},
+        {"the clan's settings with nothing in them", "clanUpdate",
+         [](sandbox::Call&) { return Json::object(); }},
         {"a member's own role given again", "clanChangeRole",
          [](sandbox::Call& call) {
              for (const std::string& id : sandbox::ownClan(call)["members"].asStrings())
