@@ -675,6 +675,9 @@ Json clanItemsForActivity(Call& call) {
     const Json items = call.arg("items");
     require(!items["gold"] && items.keys() == std::vector<std::string>{"consumable"}, "InvalidArgument",
             "only runestones count");
+    // The window hands in one stone at least, by its id.
+    require(items["consumable"].isObject() && items["consumable"].size() > 0, "InvalidArgument",
+            "no runestones are named");
     // Charged first, so that the points count only stones that the player has.
     charge(call, items);
     int64_t points = 0;

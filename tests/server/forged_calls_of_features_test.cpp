@@ -254,6 +254,28 @@ TEST_F(ForgedCalls, ACallOfTheWarsOrTheClanThatChangesNothingTellsNobody) {
         });
 }
 
+// The window hands in rune stones as a list of ids and counts, one stone at least: stones named otherwise
+// were taken for no points.
+TEST_F(ForgedCalls, RuneStonesNamedByNoListOfThemAreRefusedWithNothingChanged) {
+    login(Profile::Veteran);
+    for (const Json& stones : {Json(5), Json::array({5}), Json("5"), Json::object()})
+        onServer([&](sandbox::Call& call) {
+            const std::string player = call.player.dump();
+            const std::string clan = sandbox::ownClan(call).dump();
+            sandbox::Call request(call.batch(), "clanItemsForActivity",
+                                  Json::object({{"items", Json::object({{"consumable", stones}})}}));
+            std::string refused;
+            try {
+                call.batch().server.registry().dispatch(request);
+            } catch (const sandbox::CallError& error) {
+                refused = error.name;
+            }
+            EXPECT_EQ(refused, "InvalidArgument") << stones.dump();
+            EXPECT_TRUE(call.player.dump() == player) << stones.dump();
+            EXPECT_TRUE(sandbox::ownClan(call).dump() == clan) << stones.dump();
+        });
+}
+
 // The league caps the tries of the whole clan, which the sample clans' few champions never reach; with enough
 // champions who have spent theirs, the one who has tries left finds none left to the clan.
 TEST_F(ForgedCalls, TheClanWarsCapOfTriesBindsTheWholeClan) {
