@@ -464,15 +464,22 @@ Json clanJoin(Call& call) {
 
 Json clanUpdate(Call& call) {
     Json clan = clanWhereAllowed(call, "permission_edit_settings");
+    bool changed = false;
+    const auto update = [&](const char* key, Json value) {
+        changed = changed || clan[key] != value;
+        clan.set(key, std::move(value));
+    };
     if (call.args["description"].hasValue())
-        clan.set("description", checkedText(call, "description"));
+        update("description", checkedText(call, "description"));
     if (call.args["news"].hasValue())
-        clan.set("news", checkedText(call, "news"));
+        update("news", checkedText(call, "news"));
     if (call.args["country"].hasValue())
-        clan.set("country", call.intArg("country"));
+        update("country", call.intArg("country"));
     if (call.args["minLevel"].hasValue())
-        clan.set("minLevel", checkedMinLevel(call));
-    pushInfoUpdate(call, clan);
+        update("minLevel", checkedMinLevel(call));
+    // The settings window saves what it shows, changed or not: the members hear only of a change.
+    if (changed)
+        pushInfoUpdate(call, clan);
     return {};
 }
 
@@ -668,6 +675,9 @@ Json clanItemsForActivity(Call& call) {
     const Json items = call.arg("items");
     require(!items["gold"] && items.keys() == std::vector<std::string>{"consumable"}, "InvalidArgument",
             "only runestones count");
+    // The window hands in one stone at least, by its id.
+    require(items["consumable"].isObject() && items["consumable"].size() > 0, "InvalidArgument",
+            "no runestones are named");
     // Charged first, so that the points count only stones that the player has.
     charge(call, items);
     int64_t points = 0;

@@ -182,8 +182,8 @@ TEST_F(ForgedCalls, AMemberTakesNoOnesSlotUnderAKeyWrittenOtherwise) {
     });
 }
 
-// A push tells the clan what changed: naming a champion again, a slot to whom it holds, or a member's own
-// role, answers as ever and tells nobody.
+// A push tells the clan what changed: naming a champion again, a slot to whom it holds, a member's own role,
+// or the clan's settings as they stand, answers as ever and tells nobody.
 TEST_F(ForgedCalls, ACallOfTheWarsOrTheClanThatChangesNothingTellsNobody) {
     server().options().globalClanWar = true;
     login(Profile::Veteran);
@@ -224,6 +224,14 @@ TEST_F(ForgedCalls, ACallOfTheWarsOrTheClanThatChangesNothingTellsNobody) {
          [&](sandbox::Call& call) { return emptySlot(call, "globalWar"); }},
         {"an empty slot of the clan war emptied", "clanWarFillFortification",
          [&](sandbox::Call& call) { return emptySlot(call, "clanWar"); }},
+        // The settings window saves what it shows, changed or not.
+        {"the clan's settings saved as they stand", "clanUpdate",
+         [](sandbox::Call& call) {
+             const Json clan = sandbox::ownClan(call);
+             return Json::object({{"description", clan["description"]}, {"minLevel", clan["minLevel"]}});
+         }},
+        {"the clan's settings with nothing in them", "clanUpdate",
+         [](sandbox::Call&) { return Json::object(); }},
         {"a member's own role given again", "clanChangeRole",
          [](sandbox::Call& call) {
              for (const std::string& id : sandbox::ownClan(call)["members"].asStrings())
@@ -243,6 +251,28 @@ TEST_F(ForgedCalls, ACallOfTheWarsOrTheClanThatChangesNothingTellsNobody) {
             EXPECT_FALSE(request.response["softError"].hasValue()) << c.what;
             EXPECT_EQ(sandbox::ownClan(call).dump(), clan) << c.what;
             EXPECT_EQ(call.batch().pushes.size(), pushes) << c.what;
+        });
+}
+
+// The window hands in rune stones as a list of ids and counts, one stone at least: stones named otherwise
+// were taken for no points.
+TEST_F(ForgedCalls, RuneStonesNamedByNoListOfThemAreRefusedWithNothingChanged) {
+    login(Profile::Veteran);
+    for (const Json& stones : {Json(5), Json::array({5}), Json("5"), Json::object()})
+        onServer([&](sandbox::Call& call) {
+            const std::string player = call.player.dump();
+            const std::string clan = sandbox::ownClan(call).dump();
+            sandbox::Call request(call.batch(), "clanItemsForActivity",
+                                  Json::object({{"items", Json::object({{"consumable", stones}})}}));
+            std::string refused;
+            try {
+                call.batch().server.registry().dispatch(request);
+            } catch (const sandbox::CallError& error) {
+                refused = error.name;
+            }
+            EXPECT_EQ(refused, "InvalidArgument") << stones.dump();
+            EXPECT_TRUE(call.player.dump() == player) << stones.dump();
+            EXPECT_TRUE(sandbox::ownClan(call).dump() == clan) << stones.dump();
         });
 }
 
