@@ -200,6 +200,8 @@ protected:
     static constexpr int BATTLE_PATIENCE_MS = 900000;
     /// Longer than a swiped list glides.
     static constexpr int GLIDE_MS = 1500;
+    /// Enough to fill the three teams of a picker of several, a hero at a time, and start each.
+    static constexpr int SEVERAL_TEAMS_TAPS = 40;
     /// A trip to the tower climbs so many floors at most, from a won battle to the floors above.
     static constexpr int FLOORS_CLIMBED_AT_ONCE = 3;
     /// A failure prints so many of the last actions, and of the last requests.
@@ -1356,15 +1358,7 @@ private:
         if (!headFor("row$0/button_attack", "globalClanWarAttack") ||
             !waitForWindow("GrandAttackTeamGatherPopup"))
             return;
-        // A hero at a time, and the start once the team is full; the picker then moves to the next team.
-        for (int step = 0; step < 40 && topWindowName() == "GrandAttackTeamGatherPopup"; ++step) {
-            DisplayObject* next = teamStep();
-            if (!next || !reachable(*next))
-                break;
-            note(concat("tap ", pathOf(*next)));
-            StageDriver::tap(next);
-            wait(1000);
-        }
+        fillTheTeamsAndStart("GrandAttackTeamGatherPopup", SEVERAL_TEAMS_TAPS);
         for (int battle = 0; battle < 5 && waitForWindow("BattleScreen"); ++battle) {
             waitOutTheBattle();
             if (HasFatalFailure() || !waitForWindow("globalClanWarBattleResult"))
@@ -1374,6 +1368,19 @@ private:
             if (!next || captionOf(*next).find("Next battle") == std::string::npos ||
                 !headFor("button_ok", "globalClanWarBattleResult"))
                 return;
+        }
+    }
+
+    /// A hero at a time, and the start once the team is full; a picker of several teams then moves to the
+    /// next. So many taps at most, while the picker stands.
+    void fillTheTeamsAndStart(const std::string& picker, int taps) {
+        for (int step = 0; step < taps && topWindowName() == picker; ++step) {
+            DisplayObject* next = teamStep();
+            if (!next || !reachable(*next))
+                break;
+            note(concat("tap ", pathOf(*next)));
+            StageDriver::tap(next);
+            wait(1000);
         }
     }
 
@@ -1413,16 +1420,7 @@ private:
             if (headFor(concat("enemy$", enemy, "/button_fight"), TowerWindowKeys::BATTLE_FLOOR) &&
                 waitForWindow("tower_team_gather"))
                 break;
-        for (int step = 0;
-             step < 2 * TeamGatherPopupMediator::MAX_TEAM_SIZE && topWindowName() == "tower_team_gather";
-             ++step) {
-            DisplayObject* next = teamStep();
-            if (!next || !reachable(*next))
-                break;
-            note(concat("tap ", pathOf(*next)));
-            StageDriver::tap(next);
-            wait(1000);
-        }
+        fillTheTeamsAndStart("tower_team_gather", 2 * TeamGatherPopupMediator::MAX_TEAM_SIZE);
         if (!waitForWindow("BattleScreen"))
             return false;
         waitOutTheBattle();
@@ -1512,15 +1510,7 @@ private:
         tapInto(*attack);
         if (!waitForWindow(PICKER))
             return;
-        // A hero at a time, and the start once the team is full; the picker then moves to the next team.
-        for (int step = 0; step < 40 && topWindowName() == PICKER; ++step) {
-            DisplayObject* next = teamStep();
-            if (!next || !reachable(*next))
-                break;
-            note(concat("tap ", pathOf(*next)));
-            StageDriver::tap(next);
-            wait(1000);
-        }
+        fillTheTeamsAndStart(PICKER, SEVERAL_TEAMS_TAPS);
         for (int battle = 0; battle < 3 && waitForWindow("BattleScreen"); ++battle) {
             waitOutTheBattle();
             if (HasFatalFailure())
