@@ -14,6 +14,8 @@
 #include "features/battles/ui/battle_screen.h"
 #include "features/boss/model/boss_description.h"
 #include "features/boss/model/player_boss.h"
+#include "features/campaign/model/mission_description.h"
+#include "features/campaign/model/player_missions.h"
 #include "features/campaign/ui/defeat.h"
 #include "features/clan/model/clan_commands.h"
 #include "features/clan/model/player_clan.h"
@@ -202,6 +204,8 @@ protected:
     static constexpr int GLIDE_MS = 1500;
     /// Enough to fill the three teams of a picker of several, a hero at a time, and start each.
     static constexpr int SEVERAL_TEAMS_TAPS = 40;
+    /// Enough to reach the end of a list of every hero.
+    static constexpr int SWIPES_TO_A_LISTS_END = 8;
     /// A trip to the tower climbs so many floors at most, from a won battle to the floors above.
     static constexpr int FLOORS_CLIMBED_AT_ONCE = 3;
     /// A failure prints so many of the last actions, and of the last requests.
@@ -1083,7 +1087,7 @@ private:
 
     /// One of the deep places, each as likely as the others but the wars, which come twice as often.
     void goToAnyDeepPlace() {
-        switch (upTo(14)) {
+        switch (upTo(15)) {
         case 0: goToTheRaid(); break;
         case 1: goToTheGrandArena(); break;
         case 2: goToTheArenaOrItsLeagues(); break;
@@ -1095,6 +1099,7 @@ private:
         case 10: goToTheVipChat(); break;
         case 11: climbTheTower(); break;
         case 12: goToAHerosGift(); break;
+        case 14: tryTheNextMissionWithAWeakTeam(); break;
         case 13:
             // The card of a clan is its members'; a player in no clan goes to the wars, which send him to the
             // clans.
@@ -1119,6 +1124,72 @@ private:
             note("go straight to the clans");
             gameNavigator().navigateToMechanic(MechanicStorage::CLAN);
         }
+    }
+
+    /// A player tries the campaign's next mission, or its last once all are won, with the weakest of his
+    /// heroes alone, and lets him fight on auto to the end: the defeat comes, which the full teams of the
+    /// random walk never meet, since every open mission is within their reach.
+    void tryTheNextMissionWithAWeakTeam() {
+        const std::string ENTER = "mission_enter", PICKER = "team_gather:mission";
+        const MissionDescription* next = GameModel::player().missions->getNextPlayableMission();
+        if (!next)
+            next = DataStorage::mission().getNormalModeList().back();
+        note(concat("go straight to mission ", next->id, " with a weak team"));
+        gameNavigator().navigateToMission(next);
+        const std::string button = buttonOnTheMap(*next);
+        if (!waitForWindow("campaign") || !waitForPart(button) || !headFor(button, "campaign") ||
+            !waitForWindow(ENTER) || !waitForPart("button_start") || !headFor("button_start", ENTER))
+            return;
+        // A player with no more heroes than a team takes goes into battle with them all, without a picker,
+        // whose heroes stand strongest first.
+        if (waitForWindow(PICKER)) {
+            emptyTheTeam(PICKER);
+            for (int swipe = 0; swipe < SWIPES_TO_A_LISTS_END && topWindowName() == PICKER && scrollForMore();
+                 ++swipe) {
+            }
+            if (DisplayObject* weakest = weakestFreeHero())
+                headFor(pathOf(*weakest), PICKER);
+            if (!headFor("button_start", PICKER))
+                return;
+        }
+        if (waitForWindow("BattleScreen"))
+            waitOutTheBattle();
+    }
+
+    /// A mission's button on the map is the n-th of its world's missions of its kind, normal or elite, in the
+    /// order of play.
+    static std::string buttonOnTheMap(const MissionDescription& mission) {
+        const std::vector<const MissionDescription*> world = DataStorage::mission().getByWorld(mission.world);
+        const auto before = std::ranges::count_if(world, [&](const MissionDescription* other) {
+            return other->isHeroic == mission.isHeroic && other->index < mission.index;
+        });
+        return concat("world_", mission.world, "/", mission.isHeroic ? "major$" : "minor$", before);
+    }
+
+    /// Takes every hero out of the team in the picker, as a player who chooses anew does.
+    void emptyTheTeam(const std::string& picker) {
+        for (int left = TeamGatherPopupMediator::MAX_TEAM_SIZE; left > 0; --left) {
+            const std::vector<DisplayObject*> shown = shownObjects(foreground());
+            const auto member = std::ranges::find_if(
+                shown, [](DisplayObject* part) { return part->name().starts_with("member_"); });
+            if (member == shown.end() || !headFor(pathOf(**member), picker))
+                return;
+        }
+    }
+
+    /// The tile of the weakest hero that the picker offers and the team does not hold yet.
+    DisplayObject* weakestFreeHero() const {
+        DisplayObject* weakest = nullptr;
+        int least = 0;
+        for (DisplayObject* tile : shownObjects(foreground()))
+            if (tile->name().starts_with("unit_") && isFree(*tile) && onScreen(*tile) && reachable(*tile))
+                if (const PlayerHeroEntry* hero =
+                        GameModel::player().heroes->getById(std::atoi(tile->name().c_str() + 5));
+                    hero && (!weakest || hero->getPower() < least)) {
+                    weakest = tile;
+                    least = hero->getPower();
+                }
+        return weakest;
     }
 
     /// The grand arena, and half the time an attack there fought to its end.
