@@ -1,8 +1,10 @@
 #include "app/mobile_loader.h"
 #include "app/startup.h"
+#include "base/game_timer.h"
 #include "base/object.h"
 #include "base/scheduler.h"
 #include "base/strings.h"
+#include "base/translate.h"
 #include "controls/label.h"
 #include "controls/list.h"
 #include "controls/scroller.h"
@@ -59,6 +61,7 @@
 #include "platform/platform.h"
 #include "sandbox/adventure.h"
 #include "sandbox/battles.h"
+#include "sandbox/call.h"
 #include "sandbox/clan_war.h"
 #include "sandbox/clans.h"
 #include "sandbox/economy.h"
@@ -468,6 +471,16 @@ private:
                     _windowsSeen.insert(inside->stashParams().windowName());
         if (storeSheet())
             _windowsSeen.insert("test_store_dialog");
+        // Every message tells one name: the raid's notice that a clanmate holds its boss counts apart.
+        if (topWindowName() == "message_popup" && isTheRaidsHeldBossNotice())
+            _windowsSeen.insert("message_popup:raid_boss_held");
+    }
+
+    /// The raid's notice says who holds the boss, and its button tries again.
+    static bool isTheRaidsHeldBossNotice() {
+        DisplayObject* button = find("button_ok");
+        return button &&
+               captionOf(*button).find(Translate::translate("UI_RAID_BUTTON_REPEAT")) != std::string::npos;
     }
 
     static bool neverPaidYet() {
@@ -997,19 +1010,24 @@ private:
     void sleep() {
         const int64_t hours = 6 + upTo(19);
         note(concat("the phone sleeps for ", hours, " h"));
-        // Requests still on their way, held by a broken connection or just asked, reach the server after the
-        // jump, when its day has turned: it may refuse what the new day changed, as it would a real player's.
-        const bool overtaken = requestsOnTheirWay();
-        sleepFor(hours * 3600 * 1000);
-        wait(1100);
-        if (overtaken)
-            takeErrorsOfOvertakenRequests();
+        putThePhoneAway(hours * 3600 * 1000);
         if (_world.playedHard)
             havePlayedHard();
         if (_world.climbedFar)
             climbFarToday();
         if (_world.neverPaid)
             missSomeBonusDays();
+    }
+
+    /// Requests still on their way, held by a broken connection or just asked, reach the server after the
+    /// jump, when its day may have turned: it may refuse what the new day changed, as it would a real
+    /// player's.
+    void putThePhoneAway(int64_t milliseconds) {
+        const bool overtaken = requestsOnTheirWay();
+        sleepFor(milliseconds);
+        wait(1100);
+        if (overtaken)
+            takeErrorsOfOvertakenRequests();
     }
 
     /// The backquote shows the console, as the developers' page says, and a command that opens a window is
@@ -1114,16 +1132,58 @@ private:
     }
 
     /// The raid is the clan town's, whose building opens it at the raid's team level: the window's key asks
-    /// no level, so a player in no clan, or below that level, goes to the clans instead.
+    /// no level, so a player in no clan, or below that level, goes to the clans instead. Half the time he
+    /// comes as a clanmate takes the boss, and attacks it: the notice that the boss is held comes, which an
+    /// attack at a random moment seldom meets, since a clanmate holds it only a minute at a time.
     void goToTheRaid() {
         if (const MechanicDescription* raid = MechanicStorage::RAID;
             GameModel::player().clan->clan() && raid && core().requirements->isMet(*raid->requirements)) {
+            const bool asAClanmateAttacks = upTo(2) == 0 && waitForAClanmatesTurnOnTheRaid();
             note("go straight to the raid");
             view().navigator->navigateTo("raidBossAttack");
+            if (asAClanmateAttacks)
+                attackTheRaidsBoss();
         } else {
             note("go straight to the clans");
             gameNavigator().navigateToMechanic(MechanicStorage::CLAN);
         }
+    }
+
+    /// The sandbox's clanmates take the raid's boss in turns, the first of them in the first minute of every
+    /// hour: the player puts the phone away until then. Not across a day's turn, which is the night's and
+    /// comes with what the night brings; false then, and he comes at once.
+    bool waitForAClanmatesTurnOnTheRaid() {
+        constexpr int64_t EARLY_IN_THE_MINUTE = 15;
+        const int64_t now = serverNow();
+        if (now % sandbox::HOUR < EARLY_IN_THE_MINUTE)
+            return true;
+        const int64_t top = (now / sandbox::HOUR + 1) * sandbox::HOUR;
+        // The player's day turns at his midnight, in the whole hours of his zone, cut towards zero.
+        const int64_t zone = _world.zoneMinutesEast / 60 * sandbox::HOUR;
+        if (top % sandbox::DAY == 0 || (top + zone) % sandbox::DAY == 0)
+            return false;
+        note("the phone waits for the top of the hour, when a clanmate takes the raid's boss");
+        putThePhoneAway((top + 2 - now) * 1000);
+        return true;
+    }
+
+    /// Attacks the raid's boss with a team of the heroes that fight it: while a clanmate holds it, the
+    /// notice says so, and its button wakes again after a while. Half the time the player then tries again,
+    /// else he closes it.
+    void attackTheRaidsBoss() {
+        const std::string RAID = "raidBossAttack", PICKER = "team_gather:boss", NOTICE = "message_popup";
+        if (!waitForWindow(RAID) || !waitForPart("btn_attack") || !headFor("btn_attack", RAID) ||
+            !waitForWindow(PICKER))
+            return;
+        fillTheTeamsAndStart(PICKER, 2 * TeamGatherPopupMediator::MAX_TEAM_SIZE);
+        if (!waitForWindow(NOTICE) || !isTheRaidsHeldBossNotice())
+            return;
+        constexpr int BUTTON_WAKES_MS = 2500;
+        wait(BUTTON_WAKES_MS);
+        if (upTo(2) == 0)
+            headFor("button_ok", NOTICE);
+        else if (!headFor("button_close", NOTICE))
+            back();
     }
 
     /// A player tries the campaign's next mission, or its last once all are won, with the weakest of his
