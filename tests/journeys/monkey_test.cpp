@@ -1,8 +1,10 @@
 #include "app/mobile_loader.h"
 #include "app/startup.h"
+#include "base/game_timer.h"
 #include "base/object.h"
 #include "base/scheduler.h"
 #include "base/strings.h"
+#include "base/translate.h"
 #include "controls/label.h"
 #include "controls/list.h"
 #include "controls/scroller.h"
@@ -14,6 +16,8 @@
 #include "features/battles/ui/battle_screen.h"
 #include "features/boss/model/boss_description.h"
 #include "features/boss/model/player_boss.h"
+#include "features/campaign/model/mission_description.h"
+#include "features/campaign/model/player_missions.h"
 #include "features/campaign/ui/defeat.h"
 #include "features/clan/model/clan_commands.h"
 #include "features/clan/model/player_clan.h"
@@ -57,6 +61,7 @@
 #include "platform/platform.h"
 #include "sandbox/adventure.h"
 #include "sandbox/battles.h"
+#include "sandbox/call.h"
 #include "sandbox/clan_war.h"
 #include "sandbox/clans.h"
 #include "sandbox/economy.h"
@@ -200,6 +205,10 @@ protected:
     static constexpr int BATTLE_PATIENCE_MS = 900000;
     /// Longer than a swiped list glides.
     static constexpr int GLIDE_MS = 1500;
+    /// Enough to fill the three teams of a picker of several, a hero at a time, and start each.
+    static constexpr int SEVERAL_TEAMS_TAPS = 40;
+    /// Enough to reach the end of a list of every hero.
+    static constexpr int SWIPES_TO_A_LISTS_END = 8;
     /// A trip to the tower climbs so many floors at most, from a won battle to the floors above.
     static constexpr int FLOORS_CLIMBED_AT_ONCE = 3;
     /// A failure prints so many of the last actions, and of the last requests.
@@ -462,6 +471,16 @@ private:
                     _windowsSeen.insert(inside->stashParams().windowName());
         if (storeSheet())
             _windowsSeen.insert("test_store_dialog");
+        // Every message tells one name: the raid's notice that a clanmate holds its boss counts apart.
+        if (topWindowName() == "message_popup" && isTheRaidsHeldBossNotice())
+            _windowsSeen.insert("message_popup:raid_boss_held");
+    }
+
+    /// The raid's notice says who holds the boss, and its button tries again.
+    static bool isTheRaidsHeldBossNotice() {
+        DisplayObject* button = find("button_ok");
+        return button &&
+               captionOf(*button).find(Translate::translate("UI_RAID_BUTTON_REPEAT")) != std::string::npos;
     }
 
     static bool neverPaidYet() {
@@ -991,19 +1010,24 @@ private:
     void sleep() {
         const int64_t hours = 6 + upTo(19);
         note(concat("the phone sleeps for ", hours, " h"));
-        // Requests still on their way, held by a broken connection or just asked, reach the server after the
-        // jump, when its day has turned: it may refuse what the new day changed, as it would a real player's.
-        const bool overtaken = requestsOnTheirWay();
-        sleepFor(hours * 3600 * 1000);
-        wait(1100);
-        if (overtaken)
-            takeErrorsOfOvertakenRequests();
+        putThePhoneAway(hours * 3600 * 1000);
         if (_world.playedHard)
             havePlayedHard();
         if (_world.climbedFar)
             climbFarToday();
         if (_world.neverPaid)
             missSomeBonusDays();
+    }
+
+    /// Requests still on their way, held by a broken connection or just asked, reach the server after the
+    /// jump, when its day may have turned: it may refuse what the new day changed, as it would a real
+    /// player's.
+    void putThePhoneAway(int64_t milliseconds) {
+        const bool overtaken = requestsOnTheirWay();
+        sleepFor(milliseconds);
+        wait(1100);
+        if (overtaken)
+            takeErrorsOfOvertakenRequests();
     }
 
     /// The backquote shows the console, as the developers' page says, and a command that opens a window is
@@ -1081,7 +1105,7 @@ private:
 
     /// One of the deep places, each as likely as the others but the wars, which come twice as often.
     void goToAnyDeepPlace() {
-        switch (upTo(14)) {
+        switch (upTo(15)) {
         case 0: goToTheRaid(); break;
         case 1: goToTheGrandArena(); break;
         case 2: goToTheArenaOrItsLeagues(); break;
@@ -1093,6 +1117,7 @@ private:
         case 10: goToTheVipChat(); break;
         case 11: climbTheTower(); break;
         case 12: goToAHerosGift(); break;
+        case 14: tryTheNextMissionWithAWeakTeam(); break;
         case 13:
             // The card of a clan is its members'; a player in no clan goes to the wars, which send him to the
             // clans.
@@ -1107,16 +1132,124 @@ private:
     }
 
     /// The raid is the clan town's, whose building opens it at the raid's team level: the window's key asks
-    /// no level, so a player in no clan, or below that level, goes to the clans instead.
+    /// no level, so a player in no clan, or below that level, goes to the clans instead. Half the time he
+    /// comes as a clanmate takes the boss, and attacks it: the notice that the boss is held comes, which an
+    /// attack at a random moment seldom meets, since a clanmate holds it only a minute at a time.
     void goToTheRaid() {
         if (const MechanicDescription* raid = MechanicStorage::RAID;
             GameModel::player().clan->clan() && raid && core().requirements->isMet(*raid->requirements)) {
+            const bool asAClanmateAttacks = upTo(2) == 0 && waitForAClanmatesTurnOnTheRaid();
             note("go straight to the raid");
             view().navigator->navigateTo("raidBossAttack");
+            if (asAClanmateAttacks)
+                attackTheRaidsBoss();
         } else {
             note("go straight to the clans");
             gameNavigator().navigateToMechanic(MechanicStorage::CLAN);
         }
+    }
+
+    /// The sandbox's clanmates take the raid's boss in turns, the first of them in the first minute of every
+    /// hour: the player puts the phone away until then. Not across a day's turn, which is the night's and
+    /// comes with what the night brings; false then, and he comes at once.
+    bool waitForAClanmatesTurnOnTheRaid() {
+        constexpr int64_t EARLY_IN_THE_MINUTE = 15;
+        const int64_t now = serverNow();
+        if (now % sandbox::HOUR < EARLY_IN_THE_MINUTE)
+            return true;
+        const int64_t top = (now / sandbox::HOUR + 1) * sandbox::HOUR;
+        // The player's day turns at his midnight, in the whole hours of his zone, cut towards zero.
+        const int64_t zone = _world.zoneMinutesEast / 60 * sandbox::HOUR;
+        if (top % sandbox::DAY == 0 || (top + zone) % sandbox::DAY == 0)
+            return false;
+        note("the phone waits for the top of the hour, when a clanmate takes the raid's boss");
+        putThePhoneAway((top + 2 - now) * 1000);
+        return true;
+    }
+
+    /// Attacks the raid's boss with a team of the heroes that fight it: while a clanmate holds it, the
+    /// notice says so, and its button wakes again after a while. Half the time the player then tries again,
+    /// else he closes it.
+    void attackTheRaidsBoss() {
+        const std::string RAID = "raidBossAttack", PICKER = "team_gather:boss", NOTICE = "message_popup";
+        if (!waitForWindow(RAID) || !waitForPart("btn_attack") || !headFor("btn_attack", RAID) ||
+            !waitForWindow(PICKER))
+            return;
+        fillTheTeamsAndStart(PICKER, 2 * TeamGatherPopupMediator::MAX_TEAM_SIZE);
+        if (!waitForWindow(NOTICE) || !isTheRaidsHeldBossNotice())
+            return;
+        constexpr int BUTTON_WAKES_MS = 2500;
+        wait(BUTTON_WAKES_MS);
+        if (upTo(2) == 0)
+            headFor("button_ok", NOTICE);
+        else if (!headFor("button_close", NOTICE))
+            back();
+    }
+
+    /// A player tries the campaign's next mission, or its last once all are won, with the weakest of his
+    /// heroes alone, and lets him fight on auto to the end: the defeat comes, which the full teams of the
+    /// random walk never meet, since every open mission is within their reach.
+    void tryTheNextMissionWithAWeakTeam() {
+        const std::string ENTER = "mission_enter", PICKER = "team_gather:mission";
+        const MissionDescription* next = GameModel::player().missions->getNextPlayableMission();
+        if (!next)
+            next = DataStorage::mission().getNormalModeList().back();
+        note(concat("go straight to mission ", next->id, " with a weak team"));
+        gameNavigator().navigateToMission(next);
+        const std::string button = buttonOnTheMap(*next);
+        if (!waitForWindow("campaign") || !waitForPart(button) || !headFor(button, "campaign") ||
+            !waitForWindow(ENTER) || !waitForPart("button_start") || !headFor("button_start", ENTER))
+            return;
+        // A player with no more heroes than a team takes goes into battle with them all, without a picker,
+        // whose heroes stand strongest first.
+        if (waitForWindow(PICKER)) {
+            emptyTheTeam(PICKER);
+            for (int swipe = 0; swipe < SWIPES_TO_A_LISTS_END && topWindowName() == PICKER && scrollForMore();
+                 ++swipe) {
+            }
+            if (DisplayObject* weakest = weakestFreeHero())
+                headFor(pathOf(*weakest), PICKER);
+            if (!headFor("button_start", PICKER))
+                return;
+        }
+        if (waitForWindow("BattleScreen"))
+            waitOutTheBattle();
+    }
+
+    /// A mission's button on the map is the n-th of its world's missions of its kind, normal or elite, in the
+    /// order of play.
+    static std::string buttonOnTheMap(const MissionDescription& mission) {
+        const std::vector<const MissionDescription*> world = DataStorage::mission().getByWorld(mission.world);
+        const auto before = std::ranges::count_if(world, [&](const MissionDescription* other) {
+            return other->isHeroic == mission.isHeroic && other->index < mission.index;
+        });
+        return concat("world_", mission.world, "/", mission.isHeroic ? "major$" : "minor$", before);
+    }
+
+    /// Takes every hero out of the team in the picker, as a player who chooses anew does.
+    void emptyTheTeam(const std::string& picker) {
+        for (int left = TeamGatherPopupMediator::MAX_TEAM_SIZE; left > 0; --left) {
+            const std::vector<DisplayObject*> shown = shownObjects(foreground());
+            const auto member = std::ranges::find_if(
+                shown, [](DisplayObject* part) { return part->name().starts_with("member_"); });
+            if (member == shown.end() || !headFor(pathOf(**member), picker))
+                return;
+        }
+    }
+
+    /// The tile of the weakest hero that the picker offers and the team does not hold yet.
+    DisplayObject* weakestFreeHero() const {
+        DisplayObject* weakest = nullptr;
+        int least = 0;
+        for (DisplayObject* tile : shownObjects(foreground()))
+            if (tile->name().starts_with("unit_") && isFree(*tile) && onScreen(*tile) && reachable(*tile))
+                if (const PlayerHeroEntry* hero =
+                        GameModel::player().heroes->getById(std::atoi(tile->name().c_str() + 5));
+                    hero && (!weakest || hero->getPower() < least)) {
+                    weakest = tile;
+                    least = hero->getPower();
+                }
+        return weakest;
     }
 
     /// The grand arena, and half the time an attack there fought to its end.
@@ -1356,15 +1489,7 @@ private:
         if (!headFor("row$0/button_attack", "globalClanWarAttack") ||
             !waitForWindow("GrandAttackTeamGatherPopup"))
             return;
-        // A hero at a time, and the start once the team is full; the picker then moves to the next team.
-        for (int step = 0; step < 40 && topWindowName() == "GrandAttackTeamGatherPopup"; ++step) {
-            DisplayObject* next = teamStep();
-            if (!next || !reachable(*next))
-                break;
-            note(concat("tap ", pathOf(*next)));
-            StageDriver::tap(next);
-            wait(1000);
-        }
+        fillTheTeamsAndStart("GrandAttackTeamGatherPopup", SEVERAL_TEAMS_TAPS);
         for (int battle = 0; battle < 5 && waitForWindow("BattleScreen"); ++battle) {
             waitOutTheBattle();
             if (HasFatalFailure() || !waitForWindow("globalClanWarBattleResult"))
@@ -1374,6 +1499,19 @@ private:
             if (!next || captionOf(*next).find("Next battle") == std::string::npos ||
                 !headFor("button_ok", "globalClanWarBattleResult"))
                 return;
+        }
+    }
+
+    /// A hero at a time, and the start once the team is full; a picker of several teams then moves to the
+    /// next. So many taps at most, while the picker stands.
+    void fillTheTeamsAndStart(const std::string& picker, int taps) {
+        for (int step = 0; step < taps && topWindowName() == picker; ++step) {
+            DisplayObject* next = teamStep();
+            if (!next || !reachable(*next))
+                break;
+            note(concat("tap ", pathOf(*next)));
+            StageDriver::tap(next);
+            wait(1000);
         }
     }
 
@@ -1413,16 +1551,7 @@ private:
             if (headFor(concat("enemy$", enemy, "/button_fight"), TowerWindowKeys::BATTLE_FLOOR) &&
                 waitForWindow("tower_team_gather"))
                 break;
-        for (int step = 0;
-             step < 2 * TeamGatherPopupMediator::MAX_TEAM_SIZE && topWindowName() == "tower_team_gather";
-             ++step) {
-            DisplayObject* next = teamStep();
-            if (!next || !reachable(*next))
-                break;
-            note(concat("tap ", pathOf(*next)));
-            StageDriver::tap(next);
-            wait(1000);
-        }
+        fillTheTeamsAndStart("tower_team_gather", 2 * TeamGatherPopupMediator::MAX_TEAM_SIZE);
         if (!waitForWindow("BattleScreen"))
             return false;
         waitOutTheBattle();
@@ -1512,15 +1641,7 @@ private:
         tapInto(*attack);
         if (!waitForWindow(PICKER))
             return;
-        // A hero at a time, and the start once the team is full; the picker then moves to the next team.
-        for (int step = 0; step < 40 && topWindowName() == PICKER; ++step) {
-            DisplayObject* next = teamStep();
-            if (!next || !reachable(*next))
-                break;
-            note(concat("tap ", pathOf(*next)));
-            StageDriver::tap(next);
-            wait(1000);
-        }
+        fillTheTeamsAndStart(PICKER, SEVERAL_TEAMS_TAPS);
         for (int battle = 0; battle < 3 && waitForWindow("BattleScreen"); ++battle) {
             waitOutTheBattle();
             if (HasFatalFailure())
