@@ -85,6 +85,16 @@ TEST_F(ThreeBoxes, TheFairMarksTheFreeBoxWhichOpensFreeThenTenForGemsUntilTheFai
     expectModelMatchesFreshLogin();
 }
 
+// The bronze box's few drops fit their area: as in every list that scrolls nothing, no empty track shows.
+TEST_F(ThreeBoxes, ABoxWhoseDropsAllFitShowsNoScrollBar) {
+    loginAtFair(3600);
+    tapOnSideBar("offer_170");
+    tap("button_open_1");
+    ASSERT_EQ(topWindowName(), "threeBoxesOneBox");
+    ASSERT_TRUE(isShown("list"));
+    EXPECT_FALSE(isShown("scrollbar"));
+}
+
 TEST_F(ThreeBoxes, TenTappedTwiceInOneFrameAreOpenedAndPaidOnce) {
     loginAtFair(3600);
     tapOnSideBar("offer_170");
