@@ -12,6 +12,7 @@
 #include "game/ui/game_view.h"
 #include "game/ui/navigation/key_navigator.h"
 #include "game/ui/popups/popup_manager.h"
+#include "game/ui/widgets/clip_list.h"
 #include "sandbox/call.h"
 #include "sandbox/economy.h"
 #include "support/client/player_driver.h"
@@ -83,16 +84,6 @@ TEST_F(ThreeBoxes, TheFairMarksTheFreeBoxWhichOpensFreeThenTenForGemsUntilTheFai
     ASSERT_EQ(topWindowName(), ThreeBoxesWindows::WINDOW_NAME);
     EXPECT_FALSE(isShown("marker_button_open_1")) << "the free opening is spent";
     expectModelMatchesFreshLogin();
-}
-
-// The bronze box's few drops fit their area: as in every list that scrolls nothing, no empty track shows.
-TEST_F(ThreeBoxes, ABoxWhoseDropsAllFitShowsNoScrollBar) {
-    loginAtFair(3600);
-    tapOnSideBar("offer_170");
-    tap("button_open_1");
-    ASSERT_EQ(topWindowName(), "threeBoxesOneBox");
-    ASSERT_TRUE(isShown("list"));
-    EXPECT_FALSE(isShown("scrollbar"));
 }
 
 TEST_F(ThreeBoxes, TenTappedTwiceInOneFrameAreOpenedAndPaidOnce) {
@@ -175,6 +166,37 @@ TEST_F(ThreeBoxes, AnOfferOfTwoBoxesLeavesTheThirdColumnOut) {
     EXPECT_TRUE(isShown("button_open_2"));
     EXPECT_FALSE(isShown("button_open_3"));
     EXPECT_FALSE(isShown("tf_box_3"));
+}
+
+// A box of many drops scrolls them under the bar, which follows them; as in every list, a box whose drops
+// all fit shows no empty track.
+TEST_F(ThreeBoxes, TheDropListsBarShowsAndFollowsOnlyWhileItScrolls) {
+    loginAtFair(3600);
+    Json record = Json::parse(R"({"id": 901, "offerType": "threeBoxes",
+        "offerData": {"lootBoxes": {
+            "easter_box_bronze": {"x1": {"starmoney": 50}, "x10": {"starmoney": 400}, "order": 1},
+            "shop_box_gold": {"x1": {"starmoney": 200}, "x10": {"starmoney": 1600}, "order": 2}}},
+        "clientData": {"popup": {"asset": "dialog_three_boxes.rsx", "clip": "easter_popup_graphic"}}})");
+    record.set("endTime", serverNow() + 600);
+    player().specialOffer->applyUpdates({{record}, {}});
+    for (const bool many : {false, true}) {
+        SCOPED_TRACE(many ? "the gold box" : "the bronze box");
+        view().navigator->navigateTo(
+            ThreeBoxesWindows::WINDOW_NAME, {},
+            WeakRef<PlayerSpecialOfferEntry>(player().specialOffer->getSpecialOfferById(901)));
+        settle();
+        tap(many ? "button_open_2" : "button_open_1");
+        ASSERT_EQ(topWindowName(), "threeBoxesOneBox");
+        List& drops = *bound<ClipListBase>("list").list;
+        ASSERT_EQ(drops.vertical().maxPosition() > 0, many);
+        EXPECT_EQ(isShown("scrollbar"), many);
+        if (many) {
+            drops.scrollToDisplayIndex(drops.length() - 1);
+            rest();
+            EXPECT_EQ(bound<GameScrollBar>("scrollbar").value(), drops.vertical().maxPosition());
+        }
+        GamePopupManager::closeAll();
+    }
 }
 
 TEST_F(ThreeBoxes, TheSandboxSellsOnlyTheRunningOffersBoxesAtItsPrices) {

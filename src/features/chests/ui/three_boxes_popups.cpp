@@ -334,7 +334,7 @@ class ThreeBoxesFullScreenPopUpCurrentBoxClip : public PopupClipBase {
 public:
     Child<ClipLabel> reward_text{this, "reward_text"};
     Child<ClipButtonLabeled> btn_back{this, "btn_back"};
-    Child<GameScrollBar> scrollbar{this, "scrollbar"};
+    Child<GameScrollBar> scrollbar{this, "scrollbar", make<GameScrollBar>()};
     Child<ClipListWithScroll<InventoryItemRenderer>> list{
         this, "list", make<ClipListWithScroll<InventoryItemRenderer>>(scrollbar.get())};
     Child<ClipDataProvider> list_item{this, "list_item", list->itemClipProvider};
