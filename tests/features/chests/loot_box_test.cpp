@@ -17,6 +17,8 @@
 #include "sandbox/economy.h"
 #include "support/client/player_driver.h"
 
+#include <map>
+
 namespace velmora::test {
 
 namespace {
@@ -84,6 +86,26 @@ TEST_F(ThreeBoxes, TheFairMarksTheFreeBoxWhichOpensFreeThenTenForGemsUntilTheFai
     ASSERT_EQ(topWindowName(), ThreeBoxesWindows::WINDOW_NAME);
     EXPECT_FALSE(isShown("marker_button_open_1")) << "the free opening is spent";
     expectModelMatchesFreshLogin();
+}
+
+// The bronze box's six drops take a row of four and one of two, which stands in the middle under it, as the
+// last row of every grid of tiles does.
+TEST_F(ThreeBoxes, AShortLastRowOfDropsStandsInTheMiddle) {
+    loginAtFair(3600);
+    tapOnSideBar("offer_170");
+    tap("button_open_1");
+    ASSERT_EQ(topWindowName(), "threeBoxesOneBox");
+    std::map<double, std::pair<double, double>> rows;
+    for (DisplayObject* frame : shownObjects(element("list")))
+        if (frame->name() == "item_border_image") {
+            const Rect tile = frame->getBounds(&stage());
+            auto& [left, right] = rows.try_emplace(tile.y, tile.x, tile.right()).first->second;
+            left = std::min(left, tile.x);
+            right = std::max(right, tile.right());
+        }
+    ASSERT_EQ(rows.size(), 2u);
+    const auto middle = [](const std::pair<double, double>& row) { return (row.first + row.second) / 2; };
+    EXPECT_NEAR(middle(rows.rbegin()->second), middle(rows.begin()->second), 1);
 }
 
 TEST_F(ThreeBoxes, TenTappedTwiceInOneFrameAreOpenedAndPaidOnce) {

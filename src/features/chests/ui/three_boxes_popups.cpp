@@ -398,7 +398,7 @@ private:
         clip->reward_text->setText(translate("UI_DIALOG_THREE_BOXES_REWARD"));
         clip->btn_back->initialize(translate("UI_DIALOG_THREE_BOXES_BACK"),
                                    {this, &ThreeBoxesOneBoxPopUp::close});
-        clip->list->list->setLayout(Layout::tiledRows().withGaps(5, 5));
+        clip->list->list->setLayout(Layout::tiledRows().withGaps(5, 5).withShortLineCentred());
         // A box of few drops scrolls nothing: they take the bar's room, and no empty track shows.
         showBarWhileScrollable(*clip->list->list, *clip->scrollbar);
         clip->tf_open_single->setText(Translate::translateArgs("UI_DIALOG_CHEST_BUTTON_GET_PACK", 1));
