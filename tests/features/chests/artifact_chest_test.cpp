@@ -19,6 +19,7 @@
 #include "game/ui/resources/popup_resource_list.h"
 #include "game/ui/text/clip_label.h"
 #include "game/ui/theme/theme.h"
+#include "game/ui/widgets/scrolled_list.h"
 #include "sandbox/call.h"
 #include "sandbox/server.h"
 #include "support/client/player_driver.h"
@@ -236,6 +237,22 @@ TEST_F(ArtifactChest, TheHundredOpeningsAppearOnceEnoughGemsAreSpent) {
     tap("button_x100");
     EXPECT_EQ(topWindowName(), "artifact_chest_x100");
     expectModelMatchesFreshLogin();
+}
+
+// A hundred openings drop more tiles than the window holds: they scroll under a bar, as every long list does.
+TEST_F(ArtifactChest, TheHundredOpeningsDropsScrollUnderABar) {
+    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) { call.player.objectAt("artifactChest").set("starmoneySpent", 4000); });
+    gameNavigator().navigateToMechanic(MechanicStorage::ARTIFACT_CHEST);
+    rest();
+    tap("cost_button_pack100");
+    while (topWindowName() == "artifact_chest_level_up")
+        tap("button_ok");
+    tap("button_x100");
+    ASSERT_EQ(topWindowName(), "artifact_chest_x100");
+    const List& drops = *bound<GameScrolledListClip>("list").list;
+    EXPECT_GT(drops.vertical().maxPosition(), 0) << "more rows than the window holds";
+    EXPECT_GT(shownObjects(element("scroll_slider_container")).size(), 1u) << "the bar shows";
 }
 
 TEST_F(ArtifactChest, ALevelThatTheDataLacksShowsAFullBar) {

@@ -12,9 +12,12 @@
 #include "game/ui/game_view.h"
 #include "game/ui/navigation/key_navigator.h"
 #include "game/ui/popups/popup_manager.h"
+#include "game/ui/widgets/clip_list.h"
 #include "sandbox/call.h"
 #include "sandbox/economy.h"
 #include "support/client/player_driver.h"
+
+#include <map>
 
 namespace velmora::test {
 
@@ -83,6 +86,26 @@ TEST_F(ThreeBoxes, TheFairMarksTheFreeBoxWhichOpensFreeThenTenForGemsUntilTheFai
     ASSERT_EQ(topWindowName(), ThreeBoxesWindows::WINDOW_NAME);
     EXPECT_FALSE(isShown("marker_button_open_1")) << "the free opening is spent";
     expectModelMatchesFreshLogin();
+}
+
+// The bronze box's six drops take a row of four and one of two, which stands in the middle under it, as the
+// last row of every grid of tiles does.
+TEST_F(ThreeBoxes, AShortLastRowOfDropsStandsInTheMiddle) {
+    loginAtFair(3600);
+    tapOnSideBar("offer_170");
+    tap("button_open_1");
+    ASSERT_EQ(topWindowName(), "threeBoxesOneBox");
+    std::map<double, std::pair<double, double>> rows;
+    for (DisplayObject* frame : shownObjects(element("list")))
+        if (frame->name() == "item_border_image") {
+            const Rect tile = frame->getBounds(&stage());
+            auto& [left, right] = rows.try_emplace(tile.y, tile.x, tile.right()).first->second;
+            left = std::min(left, tile.x);
+            right = std::max(right, tile.right());
+        }
+    ASSERT_EQ(rows.size(), 2u);
+    const auto middle = [](const std::pair<double, double>& row) { return (row.first + row.second) / 2; };
+    EXPECT_NEAR(middle(rows.rbegin()->second), middle(rows.begin()->second), 1);
 }
 
 TEST_F(ThreeBoxes, TenTappedTwiceInOneFrameAreOpenedAndPaidOnce) {
@@ -165,6 +188,37 @@ TEST_F(ThreeBoxes, AnOfferOfTwoBoxesLeavesTheThirdColumnOut) {
     EXPECT_TRUE(isShown("button_open_2"));
     EXPECT_FALSE(isShown("button_open_3"));
     EXPECT_FALSE(isShown("tf_box_3"));
+}
+
+// A box of many drops scrolls them under the bar, which follows them; as in every list, a box whose drops
+// all fit shows no empty track.
+TEST_F(ThreeBoxes, TheDropListsBarShowsAndFollowsOnlyWhileItScrolls) {
+    loginAtFair(3600);
+    Json record = Json::parse(R"({"id": 901, "offerType": "threeBoxes",
+        "offerData": {"lootBoxes": {
+            "easter_box_bronze": {"x1": {"starmoney": 50}, "x10": {"starmoney": 400}, "order": 1},
+            "shop_box_gold": {"x1": {"starmoney": 200}, "x10": {"starmoney": 1600}, "order": 2}}},
+        "clientData": {"popup": {"asset": "dialog_three_boxes.rsx", "clip": "easter_popup_graphic"}}})");
+    record.set("endTime", serverNow() + 600);
+    player().specialOffer->applyUpdates({{record}, {}});
+    for (const bool many : {false, true}) {
+        SCOPED_TRACE(many ? "the gold box" : "the bronze box");
+        view().navigator->navigateTo(
+            ThreeBoxesWindows::WINDOW_NAME, {},
+            WeakRef<PlayerSpecialOfferEntry>(player().specialOffer->getSpecialOfferById(901)));
+        settle();
+        tap(many ? "button_open_2" : "button_open_1");
+        ASSERT_EQ(topWindowName(), "threeBoxesOneBox");
+        List& drops = *bound<ClipListBase>("list").list;
+        ASSERT_EQ(drops.vertical().maxPosition() > 0, many);
+        EXPECT_EQ(isShown("scrollbar"), many);
+        if (many) {
+            drops.scrollToDisplayIndex(drops.length() - 1);
+            rest();
+            EXPECT_EQ(bound<GameScrollBar>("scrollbar").value(), drops.vertical().maxPosition());
+        }
+        GamePopupManager::closeAll();
+    }
 }
 
 TEST_F(ThreeBoxes, TheSandboxSellsOnlyTheRunningOffersBoxesAtItsPrices) {

@@ -271,5 +271,26 @@ TEST_F(LootBoxShop, AShortDropListIsAsTallAsItsRows) {
     EXPECT_NEAR(window.y + window.height / 2, stage().stageHeight() / 2, 20);
 }
 
+// The ten drops take a row of seven and one of three, which stands in the middle under it, as the last row of
+// every grid of tiles does.
+TEST_F(LootBoxShop, AShortLastRowOfDropsStandsInTheMiddle) {
+    login(Profile::Veteran);
+    GamePopupManager::closeAll();
+    tapOnSideBar("offer_140");
+    tap("info_button");
+    ASSERT_EQ(topWindowName(), "getDropByBox");
+    std::map<double, std::vector<Rect>> rows;
+    for (int tile = 0; tile < 10; ++tile) {
+        const Rect icon = element(concat("item_border_image#", tile)).getBounds(&stage());
+        rows[icon.y].push_back(icon);
+    }
+    ASSERT_EQ(rows.size(), 2u);
+    const auto middle = [](const std::vector<Rect>& row) {
+        return (std::ranges::min(row, {}, &Rect::x).x + std::ranges::max(row, {}, &Rect::right).right()) / 2;
+    };
+    EXPECT_EQ(rows.rbegin()->second.size(), 3u);
+    EXPECT_NEAR(middle(rows.rbegin()->second), middle(rows.begin()->second), 1);
+}
+
 } // namespace
 } // namespace velmora::test

@@ -4,6 +4,7 @@
 #include "base/game_timer.h"
 #include "base/scheduler.h"
 #include "controls/list.h"
+#include "controls/scroll_bar.h"
 #include "features/battles/model/battle_thread.h"
 #include "features/battles/ui/battle_controller.h"
 #include "features/battles/ui/battle_screen.h"
@@ -296,6 +297,24 @@ TEST_F(Raids, TheDetailsListTheMembersByDamage) {
     rest();
     EXPECT_TRUE(contains(texts(), player().nickname() + " (you)"));
     EXPECT_FALSE(showsText("Ironward (you)"));
+}
+
+// The members are more than the list holds: they scroll under its bar, as every long list does.
+TEST_F(Raids, TheDetailsScrollUnderTheListsBar) {
+    login(Profile::Veteran);
+    Scheduler::instance().skip(60000);
+    openRaid();
+    tap("btn_details");
+    waitUntil([] { return raids().model().getAll().front()->getStatValid(); });
+    rest();
+    auto& list = dynamic_cast<List&>(element("list"));
+    ASSERT_GT(list.vertical().maxPosition(), 0);
+    const auto* bar = dynamic_cast<const ScrollBar*>(&element("scroll_slider_container"));
+    ASSERT_NE(bar, nullptr) << "the area's bar is the list's";
+    EXPECT_TRUE(isShown("scroll_slider_container"));
+    list.scrollToDisplayIndex(list.length() - 1);
+    rest();
+    EXPECT_EQ(bar->value(), list.vertical().maxPosition()) << "it follows the list";
 }
 
 // It stood under its ribbon, where full-screen windows leave room for resource panels that the raid lacks.

@@ -280,6 +280,7 @@ public:
     Child<BossMapScreenBossClipBase> boss_info{this, "boss_info"};
     Child<ClipLabel> tf_text{this, "tf_text"};
     Child<ClipLabel> tf_types{this, "tf_types"};
+    Child<GameScrollBar> scroll_slider_container{this, "scroll_slider_container"};
     Child<ClipSpriteUntouchable> gradient_top{this, "gradient_top"};
     Child<ClipSpriteUntouchable> gradient_bottom{this, "gradient_bottom"};
     // The cards stand in the middle of their inset, off its edges, and a short last row in the middle too.
@@ -289,7 +290,8 @@ public:
                                                                  .aligned(HAlign::Center)
                                                                  .padded({.top = 8, .bottom = 8})
                                                                  .withShortLineCentred(),
-                                                             gradient_top, gradient_bottom)};
+                                                             scroll_slider_container, gradient_top,
+                                                             gradient_bottom)};
     Child<ClipDataProvider> list_item{this, "hero_item", list->itemClipProvider};
 };
 

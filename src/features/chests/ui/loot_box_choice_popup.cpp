@@ -51,11 +51,13 @@ private:
 class LootBoxChoicePopupClip : public PopupClipBase {
 public:
     Child<ClipLabel> tf_desc{this, "tf_desc"};
+    Child<GameScrollBar> scroll_slider_container{this, "scroll_slider_container"};
     Child<ClipSpriteUntouchable> gradient_top{this, "gradient_top"};
     Child<ClipSpriteUntouchable> gradient_bottom{this, "gradient_bottom"};
     Child<ClipListWithFades<LootBoxChoiceRow>> list{
         this, "list",
-        make<ClipListWithFades<LootBoxChoiceRow>>(Layout::vertical(8), gradient_top, gradient_bottom)};
+        make<ClipListWithFades<LootBoxChoiceRow>>(Layout::vertical(8), scroll_slider_container, gradient_top,
+                                                  gradient_bottom)};
     Child<ClipDataProvider> item{this, "loot_box_choice_item", list->itemClipProvider};
 };
 

@@ -7,8 +7,7 @@
 #include "game/ui/popups/popup.h"
 #include "game/ui/text/clip_label.h"
 #include "game/ui/tiles/item_tiles.h"
-
-#include <cmath>
+#include "game/ui/widgets/scrolled_list.h"
 
 namespace velmora {
 
@@ -37,14 +36,10 @@ private:
 };
 
 constexpr double TILE_GAP = 6;
-/// The theme's "reward_items_named_tile": an item's tile over its name.
-constexpr double NAMED_TILE_WIDTH = 116;
-constexpr double NAMED_TILE_HEIGHT = 140;
 
 class RewardItemsPopupClip : public PopupClipBase {
 public:
-    Child<GuiClipScale9Image> backdrop{this, "backdrop"};
-    Child<RewardList> reward_list{this, "reward_list", make<RewardList>()};
+    Child<GameScrolledListClip> list{this, "list"};
 };
 
 class RewardItemsPopup : public ThemePopup<RewardItemsPopupClip>, public IEscClosable {
@@ -59,29 +54,24 @@ public:
 private:
     void build() override {
         clip->setTitle(_title);
-        clip->reward_list->setLayout(Layout::tiledRows(TILE_GAP));
-        clip->reward_list->setScrollPolicy(ScrollPolicy::Off, ScrollPolicy::Auto);
+        List& list = *clip->list->list;
+        list.setLayout(
+            Layout::tiledRows(TILE_GAP).withShortLineCentred().padded({.top = TILE_GAP, .bottom = TILE_GAP}));
         if (_named)
-            showNamedRewardTiles(*clip->reward_list, &clipAsset(), "reward_items_named_tile");
-        clip->reward_list->setItems(_items);
+            showNamedRewardTiles(list, &clipAsset(), "reward_items_named_tile");
+        else
+            list.setItemRenderer<MissionRewardPopupRewardRenderer>();
+        list.setItems(_items);
         fitRows();
     }
 
-    /// A short list leaves no empty rows below it: the list, its panel and the window shorten together.
+    /// A short list leaves no empty rows below it: the area and the window shorten together.
     void fitRows() {
-        RewardList& list = *clip->reward_list;
-        const double across = (_named ? NAMED_TILE_WIDTH : RewardList::FULL_TILE_SIZE) + TILE_GAP;
-        const double down = (_named ? NAMED_TILE_HEIGHT : RewardList::FULL_TILE_SIZE) + TILE_GAP;
-        const double perRow = std::max(1.0, std::floor((list.width() + TILE_GAP) / across));
-        const double rows = std::max(1.0, std::ceil(static_cast<double>(_items.size()) / perRow));
-        const double rise = list.height() - (rows * down - TILE_GAP);
-        if (rise <= 0)
-            return;
-        list.setHeight(list.height() - rise);
-        clip->backdrop->graphics()->setHeight(clip->backdrop->graphics()->height() - rise);
-        DisplayObject& frame = *clip->dialog_frame->graphics();
-        frame.setHeight(frame.height() - rise);
-        setSize(frame.width(), frame.height());
+        List& list = *clip->list->list;
+        list.validate();
+        const double spare = list.vertical().viewSize() - list.vertical().contentSize();
+        if (spare > 0)
+            shortenAcross(*clip, *clip->list, spare);
     }
 
     std::string _title;

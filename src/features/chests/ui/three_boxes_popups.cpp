@@ -334,7 +334,7 @@ class ThreeBoxesFullScreenPopUpCurrentBoxClip : public PopupClipBase {
 public:
     Child<ClipLabel> reward_text{this, "reward_text"};
     Child<ClipButtonLabeled> btn_back{this, "btn_back"};
-    Child<GameScrollBar> scrollbar{this, "scrollbar"};
+    Child<GameScrollBar> scrollbar{this, "scrollbar", make<GameScrollBar>()};
     Child<ClipListWithScroll<InventoryItemRenderer>> list{
         this, "list", make<ClipListWithScroll<InventoryItemRenderer>>(scrollbar.get())};
     Child<ClipDataProvider> list_item{this, "list_item", list->itemClipProvider};
@@ -398,7 +398,9 @@ private:
         clip->reward_text->setText(translate("UI_DIALOG_THREE_BOXES_REWARD"));
         clip->btn_back->initialize(translate("UI_DIALOG_THREE_BOXES_BACK"),
                                    {this, &ThreeBoxesOneBoxPopUp::close});
-        clip->list->list->setLayout(Layout::tiledRows().withGaps(5, 5));
+        clip->list->list->setLayout(Layout::tiledRows().withGaps(5, 5).withShortLineCentred());
+        // A box of few drops scrolls nothing: they take the bar's room, and no empty track shows.
+        showBarWhileScrollable(*clip->list->list, *clip->scrollbar);
         clip->tf_open_single->setText(Translate::translateArgs("UI_DIALOG_CHEST_BUTTON_GET_PACK", 1));
         clip->tf_open_pack->setText(Translate::translateArgs("UI_DIALOG_CHEST_BUTTON_GET_PACK", 10));
         clip->tf_discount->setText(

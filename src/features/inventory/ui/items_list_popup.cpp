@@ -37,7 +37,8 @@ void InventoryItemsListPopup::onAssetLoaded() {
     list.setItemRendererFactory([tile = clip->item_provider] {
         return make<InventoryItemListRenderer>(tile->create<InventoryItemRenderer>());
     });
-    list.setLayout(Layout::tiledRows(10).padded({.top = 10, .bottom = 10}));
+    // A short last row stands in the middle, as in every grid of tiles.
+    list.setLayout(Layout::tiledRows(10).withShortLineCentred().padded({.top = 10, .bottom = 10}));
     list.setItems(_data.items);
     fitList(*clip, *clip->list);
     takeFullScreen();

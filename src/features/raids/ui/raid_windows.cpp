@@ -281,11 +281,13 @@ public:
     Child<ClipLabel> tf_label_nickname{this, "tf_label_nickname"};
     Child<ClipLabel> tf_label_tries{this, "tf_label_tries"};
     Child<ClipLabel> tf_label_damage{this, "tf_label_damage"};
+    Child<GameScrollBar> scroll_slider_container{this, "scroll_slider_container"};
     Child<ClipSpriteUntouchable> gradient_top{this, "gradient_top"};
     Child<ClipSpriteUntouchable> gradient_bottom{this, "gradient_bottom"};
     Child<ClipListWithFades<RaidStatRowClip>> list{
         this, "list",
-        make<ClipListWithFades<RaidStatRowClip>>(Layout::vertical(4), gradient_top, gradient_bottom)};
+        make<ClipListWithFades<RaidStatRowClip>>(Layout::vertical(4), scroll_slider_container, gradient_top,
+                                                 gradient_bottom)};
     Child<ClipDataProvider> row{this, "raid_stat_row", list->itemClipProvider};
 };
 

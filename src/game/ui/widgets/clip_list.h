@@ -113,20 +113,23 @@ protected:
     virtual void onItemSelected(const Data& data) { signal_itemSelected.dispatch(data); }
 };
 
-/// A list in a `list_area` of a clip: it scrolls in that layout, and the area's fades, members of the same
-/// clip, show only while rows lie beyond its ends.
+/// A list in a `list_area` of a clip: it scrolls in that layout, under the area's bar, which shows only while
+/// there is something to scroll, and the area's fades, members of the same clip, show only while rows lie
+/// beyond its ends.
 template <class Item>
 class ClipListWithFades : public ClipList<Item> {
 public:
-    ClipListWithFades(const Layout& layout, const Ref<ClipSpriteUntouchable>& top,
-                      const Ref<ClipSpriteUntouchable>& bottom)
+    ClipListWithFades(const Layout& layout, const Ref<GameScrollBar>& bar,
+                      const Ref<ClipSpriteUntouchable>& top, const Ref<ClipSpriteUntouchable>& bottom)
         : ClipList<Item>(make<GameScrolledList>()) {
         this->list->setLayout(layout);
-        // The fades stand after the list in its area, so they are bound only once it is.
-        this->list->signal_addedToStage.add(this, [this, top = &top, bottom = &bottom] {
+        // The bar and the fades stand after the list in its area, so they are bound only once it is.
+        this->list->signal_addedToStage.add(this, [this, bar = &bar, top = &top, bottom = &bottom] {
             this->list->signal_addedToStage.removeAll(this);
-            static_cast<GameScrolledList&>(*this->list)
-                .addGradients((*top)->graphics(), (*bottom)->graphics());
+            auto& scrolled = static_cast<GameScrolledList&>(*this->list);
+            scrolled.addGradients((*top)->graphics(), (*bottom)->graphics());
+            scrolled.setVerticalScrollBar(*bar);
+            showBarWhileScrollable(scrolled, **bar);
         });
     }
 };
