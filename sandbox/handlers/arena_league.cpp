@@ -346,14 +346,16 @@ Json enemyRecord(Call& call, const std::string& id, int place, int multiplier) {
 }
 
 /// Two above the player, the higher one worth double, and one below; the qualification league meets the
-/// lowest league's first group. A group that runs short leaves empty slots.
+/// lowest league's last group, whose rivals are the weakest and so the nearest to a newcomer. A group that
+/// runs short leaves empty slots.
 Json offerEnemies(Call& call) {
     Json own = state(call);
-    const int league = own["league"].asInt();
     const int group = own["group"].asInt();
     const bool grouped = group > 0;
+    const int league = grouped ? own["league"].asInt() : QUALIFICATION + 1;
     const std::vector<Row> rows =
-        ranked(call, grouped ? league : QUALIFICATION + 1, grouped ? group : 1, dayStart(call), call.now);
+        ranked(call, league, grouped ? group : leagueOf(call, league)["groupCount"].asInt(), dayStart(call),
+               call.now);
     std::vector<Row> others;
     std::ranges::copy_if(rows, std::back_inserter(others),
                          [&](const Row& row) { return row.id != call.userId(); });

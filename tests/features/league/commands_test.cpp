@@ -50,17 +50,24 @@ protected:
     }
 };
 
-// A newcomer meets the foot of the lowest league's first group, as the last of a group meets the foot of his
-// own: three opponents, with no empty slot while the group has rivals enough.
+// A newcomer meets the foot of the lowest league's last group, whose rivals are the weakest, as the last of a
+// group meets the foot of his own: three opponents, with no empty slot while the group has rivals enough. A
+// new player at the leagues' level has about half the power of the foot of the first group.
 TEST_F(LeagueCommands, ANewcomerAtTheFootOfTheLeaguesMeetsThreeOpponents) {
     loginArranged(Profile::New, [](sandbox::Call& call) { call.player.set("level", 35); });
     model().getReady();
     settle();
     ASSERT_TRUE(model().getReady().isReady());
     EXPECT_EQ(model().leagueId(), ArenaLeagueId::QUALIFICATION_ID());
+    std::vector<std::string> weakest;
+    onServer(
+        [&weakest](sandbox::Call& call) { weakest = call.document("league", "groups")["2/3"].asStrings(); });
     ASSERT_EQ(model().getEnemies().size(), 3u);
-    for (const Ref<ArenaLeagueEnemyData>& enemy : model().getEnemies())
+    for (const Ref<ArenaLeagueEnemyData>& enemy : model().getEnemies()) {
         EXPECT_FALSE(enemy->isEmptySlot());
+        EXPECT_TRUE(std::ranges::find(weakest, enemy->userId.alias()) != weakest.end())
+            << enemy->userId.alias();
+    }
 }
 
 TEST_F(LeagueCommands, TheVeteranIsFetchedAtLoginInOneBatch) {
