@@ -93,6 +93,21 @@ protected:
     void waitForTheRestart() {
         waitUntil([] { return !view().lockScreen->holdsKeys(); });
     }
+
+    /// The panel and its button each open the code window, once.
+    void expectTheCodesPanelLeadsToTheCodeWindow() {
+        for (const char* control : {"raid_promo2/button", "raid_promo2"}) {
+            openBank();
+            ASSERT_TRUE(isShown("raid_promo2"));
+            EXPECT_TRUE(text("raid_promo2/tf_desc").starts_with("Have a code?"));
+            EXPECT_EQ(text("raid_promo2/button"), "Redeem");
+            const int windows = GamePopupManager::instance().popupCount();
+            tap(control);
+            EXPECT_EQ(topWindowName(), "promoCodes") << control;
+            EXPECT_EQ(GamePopupManager::instance().popupCount(), windows + 1) << control;
+            GamePopupManager::closeAll();
+        }
+    }
 };
 
 TEST_F(Bank, ANewPlayerBuysGemsAndReachesTheFirstVipLevel) {
@@ -186,16 +201,14 @@ TEST_F(Bank, TheVipRowClosesUpAroundThePictureItHides) {
 // one window.
 TEST_F(Bank, TheCodesPanelLeadsToTheCodeWindow) {
     login(Profile::Veteran);
-    for (const char* control : {"raid_promo2/button", "raid_promo2"}) {
-        openBank();
-        ASSERT_TRUE(isShown("raid_promo2"));
-        EXPECT_EQ(text("raid_promo2/button"), "Redeem");
-        const int windows = GamePopupManager::instance().popupCount();
-        tap(control);
-        EXPECT_EQ(topWindowName(), "promoCodes") << control;
-        EXPECT_EQ(GamePopupManager::instance().popupCount(), windows + 1) << control;
-        GamePopupManager::closeAll();
-    }
+    expectTheCodesPanelLeadsToTheCodeWindow();
+}
+
+// Codes need no store, so the panel is lettered and leads to them before, or without, the bank's slots.
+TEST_F(Bank, WithoutAStoreTheCodesPanelStillLeadsToTheCodeWindow) {
+    clientConfig.services["testStore"] = "";
+    login(Profile::Veteran);
+    expectTheCodesPanelLeadsToTheCodeWindow();
 }
 
 TEST_F(Bank, EveryPricePlateIsAsWideAsTheWidestPriceAndStandsAroundItsOwn) {

@@ -361,6 +361,7 @@ private:
         // A desktop has no store account to add, so the button that would ask for one stays away.
         account.button_setttings->graphics()->setVisible(false);
         setupRaidPromo();
+        setupPromoCodes();
         clip->button_benefits->initialize(translate("UI_DIALOG_BILLING_BENEFITS"),
                                           {mediator, &BillingPopupMediator::action_showVipBenefits});
         mediator->billingsAvailableToggledSignal.add(this, &BillingPopup::enableSlots);
@@ -493,12 +494,14 @@ private:
         for (const Ref<BillingItemClip>& slot : clip->billings_item)
             slot->layoutPrice(priceWidth);
         enableSlots(true);
-        setupRaidPromo();
+        arrangePromos();
+    }
+
+    /// Codes need no store: a game played without one redeems them all the same.
+    void setupPromoCodes() {
         BillingPromoButtonClip& promo = *clip->raid_promo2;
         promo.tf_desc->setText(translate("UI_CASH_HEROCODES"));
         promo.button->initialize(translate("UI_HEROCODES_BUTTON"), {this, &BillingPopup::openPromoCodes});
-        arrangePromos();
-        promo.signal_click.removeAll(this);
         promo.signal_click.add(this, &BillingPopup::openPromoCodes);
     }
 
