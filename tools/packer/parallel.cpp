@@ -33,13 +33,22 @@ struct Batch {
     }
 };
 
-/// The builders that every call shares. One whose batch has nothing left to take helps with the newest
-/// that has: that of the innermost call, whose caller waits for it before its own item can end.
+/// The builders of an outermost call, which the calls made within its items share. One whose batch has
+/// nothing left to take helps with the newest that has: that of the innermost call, whose caller waits for it
+/// before its own item can end. They end with the outermost call, so that no thread outlives the libraries
+/// whose state it keeps.
 class Crew {
 public:
+    /// The crew that the calling thread is one of, if any.
+    static thread_local Crew* current;
+
     explicit Crew(size_t size) {
+        current = this;
         for (size_t i = 0; i < size; ++i)
-            _builders.emplace_back([this] { help(); });
+            _builders.emplace_back([this] {
+                current = this;
+                help();
+            });
     }
     Crew(const Crew&) = delete;
     Crew& operator=(const Crew&) = delete;
@@ -51,6 +60,7 @@ public:
         _work.notify_all();
         for (std::thread& builder : _builders)
             builder.join();
+        current = nullptr;
     }
 
     /// Builds the batch on the calling thread and on the builders that are free, and returns once each item
@@ -97,6 +107,8 @@ private:
     std::vector<std::thread> _builders;
 };
 
+thread_local Crew* Crew::current = nullptr;
+
 } // namespace
 
 size_t usableCores() {
@@ -107,9 +119,13 @@ size_t usableCores() {
 }
 
 void buildEach(size_t count, const std::function<bool(size_t)>& build) {
-    // The calling thread is one of the cores' builders.
-    static Crew crew(usableCores() - 1);
     Batch batch{count, build};
+    if (Crew::current) {
+        Crew::current->build(batch);
+        return;
+    }
+    // The calling thread is one of the cores' builders.
+    Crew crew(usableCores() - 1);
     crew.build(batch);
 }
 

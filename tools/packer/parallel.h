@@ -13,7 +13,7 @@ size_t usableCores();
 
 /// Calls `build(i)` for each `i` below `count`, in order, on the calling thread and on the builders that are
 /// free, until one returns false, after which no more are taken. The builders are as many as the usable cores
-/// less one, and every call shares them: a call made within an item of another adds no thread.
+/// less one, and a call made within an item of another shares them, adding no thread.
 void buildEach(size_t count, const std::function<bool(size_t)>& build);
 
 /// `build` of each item, on every usable core, in the items' order: assets, their atlas pages and pictures
