@@ -96,6 +96,27 @@ Json enemyTeam(const Call& call, const Json& enemies) {
     return team;
 }
 
+namespace {
+
+/// The teams that `keptEnemyTeam` made in this call, by the text of their records, and the static data's
+/// splits that they were made with: a split that a call adds may change what a unit is worth.
+struct KeptTeams {
+    std::map<std::string, Json> byRecords;
+    size_t splits = 0;
+};
+
+} // namespace
+
+Json keptEnemyTeam(const Call& call, const Json& enemies) {
+    KeptTeams& kept = call.memo<KeptTeams>();
+    if (const size_t splits = call.content().splits().size(); kept.splits != splits)
+        kept = {{}, splits};
+    Json& team = kept.byRecords[enemies.dump()];
+    if (!team.hasValue())
+        team = enemyTeam(call, enemies);
+    return team;
+}
+
 Json issueBattle(Call& call, const BattleSetup& setup) {
     const Json record = newRecord(call, setup);
     call.player.objectAt(OPEN_BATTLES).set(setup.type, record);

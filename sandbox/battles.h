@@ -27,6 +27,10 @@ class Transaction;
 /// owned unit has. Without "skills" a unit has those of its colour at its level. "state" and "reward" (what
 /// it drops) are kept, and "stats" replace the computed ones.
 Json enemyTeam(const Call& call, const Json& enemies);
+/// `enemyTeam`, made once a call for the same records: the characters of the wars fight the day's battles
+/// with a few teams, and a day held after nobody called fights all of them in one call. The team is shared,
+/// so `clone` it to change it.
+Json keptEnemyTeam(const Call& call, const Json& enemies);
 /// A boss's team: the boss's hero ("heroId") alone, as one of its levels draws him in its "guiData".
 Json bossTeam(const Call& call, const Json& boss, const Json& level);
 

@@ -114,6 +114,7 @@ Database::Database(const std::string& path) {
         if (const auto damage = query("PRAGMA quick_check"); damage != std::vector<std::string>{"ok"})
             throw std::runtime_error(concat("sandbox database: ", damage.front()));
     } catch (const std::runtime_error& error) {
+        finalizeStatements();
         sqlite3_close(_handle);
         if (_lock >= 0)
             ::close(_lock);
@@ -124,6 +125,7 @@ Database::Database(const std::string& path) {
 }
 
 Database::~Database() {
+    finalizeStatements();
     sqlite3_close(_handle);
     if (_lock >= 0)
         ::close(_lock);
@@ -157,11 +159,37 @@ void Database::dropPushes(const std::string& accountId) {
     query("DELETE FROM pushes WHERE account = ?", {accountId});
 }
 
-std::vector<std::string> Database::query(const char* sql, const std::vector<std::string>& parameters) {
+sqlite3_stmt* Database::compiled(const char* sql) {
+    if (const auto found = _statements.find(std::string_view(sql)); found != _statements.end())
+        return found->second;
     sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(_handle, sql, -1, &statement, nullptr) != SQLITE_OK)
+    if (sqlite3_prepare_v3(_handle, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr) != SQLITE_OK)
         failOn(_handle);
-    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> owner(statement, sqlite3_finalize);
+    _statements.emplace(sql, statement);
+    return statement;
+}
+
+void Database::finalizeStatements() {
+    for (const auto& [sql, statement] : _statements)
+        sqlite3_finalize(statement);
+    _statements.clear();
+}
+
+namespace {
+
+/// Readies a kept statement for its next use however this one ended, and lets go of the parameters' texts.
+struct Rewind {
+    void operator()(sqlite3_stmt* statement) const {
+        sqlite3_reset(statement);
+        sqlite3_clear_bindings(statement);
+    }
+};
+
+} // namespace
+
+std::vector<std::string> Database::query(const char* sql, const std::vector<std::string>& parameters) {
+    sqlite3_stmt* const statement = compiled(sql);
+    const std::unique_ptr<sqlite3_stmt, Rewind> rewound(statement);
 
     int index = 0;
     for (const std::string& parameter : parameters)

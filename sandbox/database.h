@@ -8,6 +8,7 @@
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace velmora::sandbox {
 
@@ -49,6 +50,9 @@ private:
 
     /// The first column of every row.
     std::vector<std::string> query(const char* sql, const std::vector<std::string>& parameters = {});
+    /// The statement of a query's text, compiled at its first use.
+    sqlite3_stmt* compiled(const char* sql);
+    void finalizeStatements();
     /// Takes a kept document out, so that no other transaction shares it while one changes it.
     std::optional<Kept> take(const Key& key);
     void keep(const Key& key, Kept document);
@@ -56,6 +60,9 @@ private:
     void forget(const Key& key);
 
     sqlite3* _handle = nullptr;
+    /// Compiled once for each text, which the sandbox's own code writes, so they are few: a request reads
+    /// some hundreds of documents by the same query, and compiling it each time cost as much as the reading.
+    std::map<std::string, sqlite3_stmt*, std::less<>> _statements;
     /// Held while the sandbox runs, so that another process's sandbox stops at its start.
     int _lock = -1;
     /// The documents that the latest requests read and left as they were, so that the next ones need not

@@ -314,8 +314,8 @@ Verdict battleAt(Call& call, const Json& attacker, const Json& defenderSlot, std
                  int seed = 0) {
     const bool hero = kind == HEROES;
     BattleSetup setup{
-        "clanWar", hero ? "clan_pvp" : "titan_clan_pvp", enemyTeam(call, teamUnits(call, attacker, kind)),
-        Json::array({enemyTeam(call, defenderSlot["units"])}), defenderSlot["userId"].asString()};
+        "clanWar", hero ? "clan_pvp" : "titan_clan_pvp", keptEnemyTeam(call, teamUnits(call, attacker, kind)),
+        Json::array({keptEnemyTeam(call, defenderSlot["units"])}), defenderSlot["userId"].asString()};
     setup.seed = seed;
     return fightBattle(call, setup);
 }

@@ -559,8 +559,8 @@ std::pair<std::vector<int>, Json> fightSlot(Call& call, const Json& attacker, co
         if (!entry["beaten"][index].asBool()) {
             const Verdict verdict =
                 fightBattle(call, {BATTLE_TYPE, kind == "hero" ? "global_clan_pvp" : "global_titan_clan_pvp",
-                                   enemyTeam(call, teamsOf(call, attacker, kind)[0]),
-                                   Json::array({enemyTeam(call, team)}), entry["userId"].asString()});
+                                   keptEnemyTeam(call, teamsOf(call, attacker, kind)[0]),
+                                   Json::array({keptEnemyTeam(call, team)}), entry["userId"].asString()});
             battles.push(replayCopy(verdict.record));
             if (verdict.win)
                 won.push_back(index);

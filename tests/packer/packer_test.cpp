@@ -9,12 +9,18 @@
 #include "display/text/text_block.h"
 #include "packer/expression.h"
 #include "packer/pack.h"
+#include "packer/parallel.h"
 #include "packer/static_data.h"
 #include "support/base/temp_dir.h"
 #include "support/display/stage_fixture.h"
 #include "support/paths.h"
 
 #include <gmock/gmock.h>
+#include <mutex>
+#include <numeric>
+#include <sched.h>
+#include <set>
+#include <thread>
 
 namespace velmora::packer {
 namespace {
@@ -60,6 +66,43 @@ TEST(Expression, Evaluates) {
              {"[10, 20][n - 2] + max(1, round(2.5))", 23},
              {"mix('#000000', '#ff0080', .5)", "#800040"}})
         EXPECT_EQ(evaluate(source, scope).dump(), expected.dump()) << source;
+}
+
+// The process is let run on two cores, as `taskset -c 0,1` would; the items of eight calls made within the
+// items of another are built on those two threads alone, and each call's results come in its items' order.
+TEST(EachBuilt, BuildsOnTheCoresTheProcessMayRunOnHoweverTheCallsNest) {
+    cpu_set_t all;
+    ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+    if (CPU_COUNT(&all) < 2)
+        GTEST_SKIP() << "a single core to run on";
+    cpu_set_t two;
+    CPU_ZERO(&two);
+    for (int core = 0, chosen = 0; chosen < 2; ++core)
+        if (CPU_ISSET(core, &all)) {
+            CPU_SET(core, &two);
+            ++chosen;
+        }
+    ASSERT_EQ(sched_setaffinity(0, sizeof two, &two), 0);
+    EXPECT_EQ(usableCores(), 2u);
+
+    std::mutex mutex;
+    std::set<std::thread::id> threads;
+    std::vector<int> items(8);
+    std::iota(items.begin(), items.end(), 0);
+    const std::vector<std::vector<int>> built = eachBuilt(items, [&](int outer) {
+        return eachBuilt(items, [&](int inner) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            const std::scoped_lock lock(mutex);
+            threads.insert(std::this_thread::get_id());
+            return 10 * outer + inner;
+        });
+    });
+    sched_setaffinity(0, sizeof all, &all);
+
+    EXPECT_LE(threads.size(), 2u);
+    for (int outer = 0; outer < 8; ++outer)
+        for (int inner = 0; inner < 8; ++inner)
+            EXPECT_EQ(built[outer][inner], 10 * outer + inner);
 }
 
 TEST_F(PackerTest, MergesDataAndExpandsItsRules) {
