@@ -146,6 +146,8 @@ public:
     TutorialNode tutorialNode() const override { return TutorialNodes::CLAN_DUNGEON; }
     /// A floor's window and the others opened here stand on the caverns, not on the clan's town.
     Texture* backdrop() const override { return backdropFrom(asset(), "dungeon_back_picture"); }
+    /// Once built: the far dark, as large as the screen, stands behind everything.
+    bool hidesStage() const override { return _built; }
 
     void dispose() override {
         initializationDataReady = initializationAssetReady = false;
