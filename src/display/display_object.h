@@ -138,6 +138,10 @@ public:
     Filter* filter() const { return _filter.get(); }
     /// Covers everything inside the object. Filters may be shared; null removes it.
     void setFilter(Ref<Filter> filter);
+    /// Whether it hides the whole stage with opaque pixels, as a window that fills the screen with a picture
+    /// of its own does once that is built. Its parent then draws none of the children beneath it while it is
+    /// drawn as it is (visible, at full alpha, blended normally, without a filter); they still take touches.
+    virtual bool hidesStage() const { return false; }
 
     // Touch
 

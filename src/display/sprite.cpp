@@ -124,8 +124,23 @@ void Sprite::render(Painter& painter) {
     if (_clipRect && !painter.clipTo(*_clipRect))
         return;
     // By index: a child that lays itself out while being drawn may add siblings.
-    for (std::size_t i = 0; i < _children.size(); ++i)
+    for (std::size_t i = firstSeenChild(painter); i < _children.size(); ++i)
         painter.drawObject(*_children[i]);
+}
+
+// Beneath a window that fills the screen, the town and the windows under it would cost a software renderer a
+// screen of pixels on every frame of a battle, for nothing that shows.
+std::size_t Sprite::firstSeenChild(const Painter& painter) const {
+    if (!painter.keepsOpacity())
+        return 0;
+    for (std::size_t i = _children.size(); i-- > 0;) {
+        const DisplayObject& child = *_children[i];
+        const bool asItIs = child.visible() && child.alpha() == 1 && !child.filter() &&
+                            (child.blendMode() == BlendMode::AUTO || child.blendMode() == BlendMode::NORMAL);
+        if (asItIs && child.hidesStage())
+            return i;
+    }
+    return 0;
 }
 
 DisplayObject* Sprite::hitTestContent(Point point) {

@@ -68,6 +68,9 @@ protected:
     virtual void onChildrenReordered() {}
 
 private:
+    /// The lowest child that can be seen: the topmost that hides the stage, when it is drawn as it is.
+    std::size_t firstSeenChild(const Painter& painter) const;
+
     std::vector<Ref<DisplayObject>> _children;
     std::optional<Rect> _clipRect;
     bool _touchGroup = false;

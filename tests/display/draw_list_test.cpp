@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <random>
+#include <span>
 
 namespace velmora {
 namespace {
@@ -243,6 +244,15 @@ TEST(DrawList, ALayersChangesShowWhereItIsDrawnAsFarAsItsEffectReads) {
     const Changes still = changesBetween(layered(10, false), layered(10, false));
     EXPECT_TRUE(still.frame.empty());
     EXPECT_TRUE(still.layers.at(0).empty());
+
+    // A layer that follows its figure is drawn again whole, and the frame only where it was and is drawn.
+    DrawList followed = layered(10, false);
+    followed.layers[0].area.x = followed.layers[0].content.x = 150;
+    for (Vertex& corner : std::span(followed.vertices).subspan(4))
+        corner.x += 150;
+    const Changes followedChanges = changesBetween(layered(10, false), followed);
+    EXPECT_EQ(followedChanges.layers[0], (Areas{{150, 0, 128, 128}}));
+    EXPECT_EQ(followedChanges.frame, (Areas{{0, 0, 128, 128}, {150, 0, 50, 128}}));
 }
 
 } // namespace

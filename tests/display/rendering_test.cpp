@@ -487,6 +487,56 @@ INSTANTIATE_TEST_SUITE_P(Window, WindowRendering, testing::Values(WindowPicture:
                              return info.param == WindowPicture::Kept ? "Kept" : "Lost";
                          });
 
+/// A window as large as the stage, of one colour, that says whether it hides the stage.
+class Curtain : public Sprite {
+public:
+    Curtain() { add<Quad>(200, 200, GREEN); }
+    bool hidesStage() const override { return hides; }
+    bool hides = true;
+};
+
+/// The colours of the quads in the order drawn, whatever their alpha.
+std::vector<Color> colorsDrawn(const DrawList& list) {
+    std::vector<Color> colors;
+    for (std::size_t quad = 0; quad < list.vertices.size() / 4; ++quad) {
+        const auto& [red, green, blue, alpha] = list.vertices[quad * 4].rgba;
+        colors.push_back(Color(red) << 16 | Color(green) << 8 | blue);
+    }
+    return colors;
+}
+
+TEST_F(Rendering, WhatAWindowThatHidesTheStageCoversIsNotDrawnUnlessItShowsThrough) {
+    const struct {
+        const char* name;
+        std::function<void(Curtain&)> change;
+        std::vector<Color> drawn;
+    } cases[] = {
+        {"as it is", [](Curtain&) {}, {GREEN, BLUE}},
+        {"not hiding", [](Curtain& curtain) { curtain.hides = false; }, {RED, GREEN, BLUE}},
+        {"see-through", [](Curtain& curtain) { curtain.setAlpha(0.5); }, {RED, GREEN, BLUE}},
+        {"in a faded group", [](Curtain& curtain) { curtain.parent()->setAlpha(0.5); }, {RED, GREEN, BLUE}},
+        {"added on", [](Curtain& curtain) { curtain.setBlendMode(BlendMode::ADD); }, {RED, GREEN, BLUE}},
+        {"filtered",
+         [](Curtain& curtain) { curtain.setFilter(ColorMatrixFilter::saturation(-1)); },
+         {RED, GREEN, BLUE}},
+        {"hidden", [](Curtain& curtain) { curtain.setVisible(false); }, {RED, BLUE}},
+        {"closed", [](Curtain& curtain) { curtain.removeFromParent(); }, {RED, BLUE}},
+    };
+    for (const auto& [name, change, drawn] : cases) {
+        SCOPED_TRACE(name);
+        group.removeChildren(true);
+        group.setAlpha(1);
+        addQuad(group, {0, 0, 200, 200}, RED);
+        auto* curtain = group.add<Curtain>();
+        addQuad(group, {10, 10, 20, 20}, BLUE);
+        // Drawn once as it is first, so that what it hid must come back as soon as it goes.
+        Painter painter;
+        painter.paint(stage());
+        change(*curtain);
+        EXPECT_EQ(colorsDrawn(painter.paint(stage())), drawn);
+    }
+}
+
 TEST_F(Rendering, QuadsShareADrawCallUntilTextureOrStateChanges) {
     const auto atlas = framedTexture();
     for (int i = 0; i < 10; ++i) {

@@ -1,6 +1,9 @@
 #include "base/logger.h"
 #include "base/scheduler.h"
 #include "base/translate.h"
+#include "display/image.h"
+#include "display/render/painter.h"
+#include "game/assets/popup_theme.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
 #include "game/server/account/registration_controller.h"
@@ -9,6 +12,7 @@
 #include "game/ui/popups/account_dialogs.h"
 #include "game/ui/popups/message_popups.h"
 #include "game/ui/popups/popup.h"
+#include "game/ui/popups/popup_background.h"
 #include "game/ui/popups/rules_popup.h"
 #include "game/ui/text/markup.h"
 #include "support/client/player_driver.h"
@@ -62,6 +66,40 @@ private:
 struct NewerProbeMediator : ProbeMediator {
     Ref<PopupBase> createPopup() override { return make<NewerProbePopup>(this); }
 };
+
+/// A window of one colour as large as the screen, built in code, that hides the screen when it says so.
+class CurtainPopup : public PopupBase {
+public:
+    static constexpr Color COLOR = 0x3060C0;
+
+    explicit CurtainPopup(bool hides) : PopupBase("curtain"), _hides(hides) {}
+    bool hidesStage() const override { return _hides; }
+
+private:
+    void initialize() override {
+        PopupBase::initialize();
+        const FullScreenPopupParams screen = takeFullScreen();
+        add<Quad>(screen.localAppWidth, screen.localAppHeight, COLOR)
+            ->setPosition(screen.left(), screen.top());
+    }
+
+    bool _hides;
+};
+
+/// Whether the frame draws the whole of that picture, as the town behind the windows is drawn.
+bool drawsPicture(const DrawList& list, const Texture& picture) {
+    const Rect uv = picture.uv();
+    for (const DrawCall& call : list.calls) {
+        if (call.texture != &picture.root())
+            continue;
+        for (std::size_t quad = call.firstQuad; quad < call.firstQuad + call.quadCount; ++quad) {
+            const Vertex& corner = list.vertices[quad * 4];
+            if (std::abs(corner.u - uv.x) < 1e-6 && std::abs(corner.v - uv.y) < 1e-6)
+                return true;
+        }
+    }
+    return false;
+}
 
 class Popups : public GameTest {
 protected:
@@ -248,6 +286,28 @@ TEST_F(Popups, AWindowWithoutModalityStaysAboveTheOneBeneathWhenAModalOverBothCl
     EXPECT_EQ(topWindow(), rules.get());
     EXPECT_TRUE(rules->active());
     EXPECT_TRUE(rules->contains(stage().hitTest(rules->getBounds(nullptr).center())));
+}
+
+// A battle filled the screen over the town and the windows beneath it, which a software renderer drew in full
+// on every frame. Under a window that hides the screen nothing is drawn; under any other, and once it closes,
+// the town is.
+TEST_F(Popups, AWindowThatHidesTheScreenLeavesUndrawnWhatLiesBeneathItUntilItCloses) {
+    const Texture& town = *popupTheme().getTexture("city_bg");
+    make<ProbeMediator>()->open();
+    manager().addPopUp(make<RulesPopup>(RulesPopupData{"Be kind."}), /*isModal*/ false);
+    Painter painter;
+    for (const bool hides : {false, true}) {
+        SCOPED_TRACE(hides ? "hiding" : "not hiding");
+        const Ref<CurtainPopup> curtain = openPopup<CurtainPopup>({}, hides);
+        rest();
+        const DrawList& drawn = painter.paint(stage());
+        EXPECT_EQ(drawsPicture(drawn, town), !hides);
+        // Nor the window without modality that stands beneath it.
+        const auto& [red, green, blue, alpha] = drawn.vertices.front().rgba;
+        EXPECT_EQ((Color(red) << 16 | Color(green) << 8 | blue) == CurtainPopup::COLOR, hides);
+        curtain->close();
+        EXPECT_TRUE(drawsPicture(painter.paint(stage()), town));
+    }
 }
 
 // A click that came as a window appeared was aimed at what stood there before it: a click on a hero's

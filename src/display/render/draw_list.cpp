@@ -335,12 +335,17 @@ Changes changesBetween(const DrawList& before, const DrawList& after, const Opaq
     Changes changes;
     changes.layers.resize(after.layers.size());
     if (before.width != after.width || before.height != after.height ||
-        !std::ranges::equal(before.layers, after.layers, sameLayer)) {
+        before.layers.size() != after.layers.size()) {
         changes.frame = {frame};
         for (std::size_t layer = 0; layer < after.layers.size(); ++layer)
             changes.layers[layer] = {after.layers[layer].area};
         return changes;
     }
+    // A layer that moved or took another size is drawn again whole, and shows that where it is drawn: a
+    // figure with a glow that bobs as it walks, which drew the whole frame again.
+    for (std::size_t layer = 0; layer < after.layers.size(); ++layer)
+        if (!sameLayer(before.layers[layer], after.layers[layer]))
+            changes.layers[layer] = {after.layers[layer].area};
 
     Quads was(before), is(after);
     pairQuads(was, is);

@@ -223,6 +223,12 @@ void Painter::setEffect(Effect effect) {
     _state.draw.effect = append(_list.effects, effect);
 }
 
+bool Painter::keepsOpacity() const {
+    const DrawState& draw = _state.draw;
+    return _state.alpha == 1 && draw.blendMode == BlendMode::NORMAL && draw.colorMatrix == NONE &&
+           draw.effect == NONE;
+}
+
 double Painter::pixelsPerUnit() const {
     return std::sqrt(std::abs(_state.matrix.determinant()));
 }

@@ -60,6 +60,9 @@ public:
     void applyColorMatrix(const ColorMatrix& matrix);
     void setEffect(Effect effect);
 
+    /// Whether an opaque picture drawn now stays opaque: at full alpha, blended normally, through no colour
+    /// matrix or effect.
+    bool keepsOpacity() const;
     /// How many pixels a unit of the object being drawn covers.
     double pixelsPerUnit() const;
     double pixelsPerStageUnit() const { return _pixelsPerStageUnit; }

@@ -178,10 +178,14 @@ TEST_F(DungeonViews, TheRowsAreMadeAnewOnceTheResizeIsOverAndThePartyStands) {
     for (int width = 1200; width <= 1800; width += 100)
         resizeScreen(width, 640);
     EXPECT_EQ(shownRows(), rows);
+    // Until then its far dark leaves the new edges of the screen to what lies beneath, which is drawn.
+    const DisplayObject* window = GamePopupManager::getTopPopup();
+    EXPECT_FALSE(window->hidesStage());
     wait(3000);
     EXPECT_EQ(teleports.size(), 1u) << "the party reached the next room";
     EXPECT_EQ(screen.transitionController()->pendingSteps(), 0u);
     EXPECT_NE(shownRows(), rows);
+    EXPECT_TRUE(window->hidesStage());
     resizeScreen(1136, 640);
     wait(250);
 }

@@ -9,6 +9,7 @@
 #include "features/battles/ui/scene/battle_asset.h"
 #include "features/battles/ui/scene/battle_scene.h"
 #include "features/battles/ui/scene/battle_sounds.h"
+#include "features/battles/ui/scene/battleground.h"
 #include "game/assets/typed_assets.h"
 #include "game/ui/popups/popup_manager.h"
 
@@ -88,6 +89,10 @@ void BattleScreen::close() {
     if (Ref<BattleScreen>& current = global<TheScreen>().screen; current == this)
         current.reset();
     GamePopupManager::instance().removePopUp(this, true);
+}
+
+bool BattleScreen::hidesStage() const {
+    return _scene && _scene->battlegroundController->coversScreen();
 }
 
 void BattleScreen::onActivate() {

@@ -35,6 +35,8 @@ public:
     TutorialNode tutorialNode() const override { return TutorialNavigator::BATTLE_SCREEN; }
     /// The scene and the HUD place themselves.
     void onScreenResize() override {}
+    /// Once its battleground is in: the town and the windows beneath are then not drawn.
+    bool hidesStage() const override;
 
 private:
     template <class T, class... Args>

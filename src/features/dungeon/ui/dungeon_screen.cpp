@@ -146,6 +146,13 @@ public:
     TutorialNode tutorialNode() const override { return TutorialNodes::CLAN_DUNGEON; }
     /// A floor's window and the others opened here stand on the caverns, not on the clan's town.
     Texture* backdrop() const override { return backdropFrom(asset(), "dungeon_back_picture"); }
+    /// Once built, while the far dark that stands behind everything is as large as the screen: after a resize
+    /// it keeps the old size until the rows are made anew.
+    bool hidesStage() const override {
+        const FullScreenPopupParams screen;
+        return _built && screen.localAppWidth == _screen.localAppWidth &&
+               screen.localAppHeight == _screen.localAppHeight;
+    }
 
     void dispose() override {
         initializationDataReady = initializationAssetReady = false;

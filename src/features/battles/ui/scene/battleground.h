@@ -17,6 +17,9 @@ public:
 
     void setBattlegroundAsset(BattlegroundAsset* asset);
     void nextBattle();
+    /// Whether its pictures are in: the sky, its edge bands and the layers then cover the whole screen,
+    /// wherever the camera stands.
+    bool coversScreen() const { return _asset != nullptr; }
     double battlePosition() const { return _battlePosition; }
     /// How far the scene's origin moved for this wave.
     Point previousBattleOffset() const { return {_step, 0}; }
