@@ -14,6 +14,7 @@
 #include "support/client/client_fixture.h"
 
 #include <map>
+#include <set>
 #include <span>
 
 namespace velmora::test {
@@ -448,6 +449,38 @@ TEST_F(MissionProgress, TheStartingThreeInTheFirstWinsGearWinTheNinthMissionButN
                 EXPECT_FALSE(winsMission(call, call.lib()["mission"][10], team, seed))
                     << "level " << level << ", seed " << seed;
             }
+        }
+    });
+}
+
+// The heroes that the first wins alone bring a newcomer, who summons each one whose stones are all there: the
+// seventh mission's Gorran makes five, and each elite mission of a one-star hero brings all ten of his
+// stones, so that the expeditions (team level 25) find a sixth soon after, the grand arena's three teams (30)
+// seven and the war between servers' two (35) eight. The heroes of more stars want 30 or 80 stones, which
+// come five to eight a win, so they come from the elite missions' daily tries. Once the 27th, 30th and 34th
+// missions brought half a summon or less, and a newcomer who won each mission once had five heroes from team
+// level 9 to 40.
+TEST_F(MissionProgress, ANewcomersFirstWinsBringAHeroBeforeEachFeatureThatWantsMore) {
+    login();
+    const std::map<int, size_t> heroesAfter = {{7, 5}, {26, 5}, {27, 6}, {30, 7}, {34, 8}, {40, 8}};
+    onServer([&](sandbox::Call& call) {
+        std::set<int> owned;
+        for (const JsonMember& hero : call.player["heroes"].members())
+            owned.insert(std::stoi(hero.key));
+        std::map<int, int> stones;
+        for (const JsonMember& held : call.player["inventory"]["fragmentHero"].members())
+            stones[std::stoi(held.key)] = held.value.asInt();
+        for (int n = 1; n <= 40; ++n) {
+            for (const Json& wave : call.lib()["mission"][n]["normalMode"]["waves"].items())
+                for (const Json& enemy : wave["enemies"].items())
+                    for (const Json& drop : enemy["drop"].items())
+                        for (const JsonMember& hero : drop["reward"]["fragmentHero"].members())
+                            stones[std::stoi(hero.key)] += hero.value.asInt();
+            for (const auto& [id, count] : stones)
+                if (!owned.contains(id) && count >= sandbox::summonFragments(call, id))
+                    owned.insert(id);
+            if (const auto expected = heroesAfter.find(n); expected != heroesAfter.end())
+                EXPECT_EQ(owned.size(), expected->second) << "after mission " << n;
         }
     });
 }
