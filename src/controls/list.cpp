@@ -139,9 +139,10 @@ ItemRenderer* List::rendererAt(int index) const {
 }
 
 void List::scrollToDisplayIndex(int index, double seconds) {
+    _requestedIndex = index;
     requestScroll([=, this] {
-        if (index >= 0 && index < length())
-            aimAt(index, seconds);
+        if (_requestedIndex >= 0 && _requestedIndex < length())
+            aimAt(_requestedIndex, seconds);
     });
 }
 
@@ -323,6 +324,8 @@ void List::renumber(int from, int step) {
         _selectedIndex += step;
     if (_aimedIndex >= from)
         _aimedIndex += step;
+    if (_requestedIndex >= from)
+        _requestedIndex += step;
     if (_steadyIndex >= from)
         _steadyIndex += step;
     invalidate(Invalid::Data);
@@ -356,8 +359,10 @@ void List::onItemRemoved(int index) {
         hide(*renderer);
     _rows.erase(_rows.begin() + index);
     _cells.erase(_cells.begin() + index);
-    if (_aimedIndex == index)
-        _aimedIndex = -1;
+    for (int* aimed : {&_aimedIndex, &_requestedIndex}) {
+        if (*aimed == index)
+            *aimed = -1;
+    }
     const bool wasSelected = _selectedIndex == index;
     renumber(index + 1, -1);
     if (wasSelected)
@@ -377,6 +382,7 @@ void List::onReset() {
     _rows.assign(count, {});
     _cells.assign(count, {});
     _aimedIndex = -1;
+    _requestedIndex = -1;
     invalidate(Invalid::Data);
     setSelectedIndex(-1);
 }

@@ -224,6 +224,9 @@ private:
     /// with the row, so that the row is not left out of view.
     int _aimedIndex = -1;
     Point _aimedEnd;
+    /// The row that a scroll asked for and not yet begun heads for: rows that come or go above it before the
+    /// scroll runs keep it on the same row.
+    int _requestedIndex = -1;
     int _selectedIndex = -1;
     bool _isRecycling = true;
     bool _keepsRowsInView = false;

@@ -5,12 +5,16 @@
 #include "features/boss/model/player_boss.h"
 #include "features/clan/model/player_clan.h"
 #include "features/clan_war/model/player_clan_war_data.h"
+#include "features/quests/model/commands.h"
+#include "features/quests/model/daily_bonus.h"
 #include "features/quests/model/player_quests.h"
+#include "features/quests/model/quest_description.h"
 #include "features/quiz/model/quiz.h"
 #include "game/core/game_core.h"
 #include "game/offers/offer_manager.h"
 #include "game/offers/player_offers.h"
 #include "game/player/player.h"
+#include "game/server/command_manager.h"
 #include "game/ui/game_view.h"
 #include "game/ui/navigation/key_navigator.h"
 #include "game/ui/popups/popup_manager.h"
@@ -24,6 +28,7 @@
 #include <cctype>
 #include <ctime>
 #include <iomanip>
+#include <set>
 #include <sstream>
 
 namespace velmora::test {
@@ -190,6 +195,81 @@ INSTANTIATE_TEST_SUITE_P(
         std::erase_if(date, [](char c) { return !std::isdigit(static_cast<unsigned char>(c)); });
         return "From" + date + "After" + std::to_string(std::get<1>(info.param)) + "Days";
     });
+
+// A month played a day at a time, from the week before Christmas past the New Year's end and two turns of the
+// month: every day the veteran and a newcomer at team level 20 find the adventure and an event with quests,
+// and the day's bonus counts in an event's quests of the day. Each quest pays once: one that reads what the
+// player holds (his team level, his quiz points) not again as its event runs again.
+class MonthOfDays : public GameTest, public testing::WithParamInterface<Profile> {
+protected:
+    MonthOfDays() {
+        server().options().specialOffers = true;
+        server().options().timedPacks = true;
+        server().options().globalClanWar = true;
+    }
+
+    void takeTodaysBonus() {
+        const PlayerDailyBonusData& month = *player().dailyBonus;
+        ASSERT_TRUE(month.canFarm());
+        const bool vip = month.availableDouble && month.vipLevel() >= month.today()->vipLevelDouble;
+        const int type =
+            vip ? CommandDailyBonusFarm::FARM_NORMAL_AND_VIP : CommandDailyBonusFarm::FARM_NORMAL;
+        complete(
+            core().commandManager->quest->dailyBonusFarm(type, make<DailyBonusValueObject>(*month.today())));
+    }
+
+    /// The special quests that count what the player holds rather than what he does.
+    std::set<QuestId> questsOfHoldings() {
+        std::set<QuestId> ids;
+        onServer([&](sandbox::Call& call) {
+            for (const Json& quest : call.lib()["quest"]["special"].items())
+                if (quest["farmCondition"].has("stateFunc"))
+                    ids.insert(quest["id"].asInt());
+        });
+        return ids;
+    }
+};
+
+TEST_P(MonthOfDays, EachDayHasAnEventWithQuestsThatCountTheDayAndPayOnce) {
+    skipTo(unixMs("2027-12-20 06:00"));
+    login(GetParam());
+    if (GetParam() == Profile::New)
+        arrange([](sandbox::Call& call) { call.player.set("level", 20); });
+    settle();
+    const std::set<QuestId> ofHoldings = questsOfHoldings();
+    std::set<QuestId> paid;
+    for (int day = 1; day <= 31; ++day) {
+        SCOPED_TRACE(concat("day ", day));
+        const PlayerQuestData& quests = *player().questData;
+        EXPECT_FALSE(quests.getEvents().empty()) << "no event runs";
+        for (const auto& event : quests.getEvents()) {
+            EXPECT_GT(event->endTime, serverNow()) << "event " << event->id << " has ended";
+            EXPECT_TRUE(std::ranges::any_of(
+                quests.getList(), [&](const auto& quest) { return quests.eventOf(*quest) == event; }))
+                << "event " << event->id << " has no quests";
+        }
+        EXPECT_NE(core().events->adventure->model->getActive(), nullptr) << "no adventure runs";
+        takeTodaysBonus();
+        bool countedInAnEvent = false;
+        for (const auto& quest : quests.getList()) {
+            // A step of the New Year's tree is a quest with a price, which the newcomer saves up for.
+            if (!quest->canFarm() || quest->desc()->cost)
+                continue;
+            const auto* special = dynamic_cast<const QuestSpecialDescription*>(quest->desc());
+            countedInAnEvent |= special && special->daily;
+            if (ofHoldings.contains(quest->id()))
+                EXPECT_TRUE(paid.insert(quest->id()).second) << "quest " << quest->id() << " paid again";
+            complete(core().commandManager->quest->questFarm(*quest));
+        }
+        EXPECT_TRUE(countedInAnEvent) << "the day's bonus counts in no event";
+        turnTheDay(*this);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, MonthOfDays, testing::Values(Profile::Veteran, Profile::New),
+                         [](const auto& info) {
+                             return info.param == Profile::New ? "NewPlayer" : "Veteran";
+                         });
 
 /// The sandbox's answer to a request of the player, made within the call.
 Json answer(sandbox::Call& call, const std::string& name) {

@@ -459,6 +459,33 @@ TEST_F(ChatJourney, AChatLeftOpenShowsTheNewestMessagesOnly) {
     EXPECT_EQ(find("chat_row_909"), nullptr);
 }
 
+// The full list drops its oldest row for each new one: a message that takes more room than the one that went,
+// as one with a link does, still comes to the foot of the list, and so does the answer after it.
+TEST_F(ChatJourney, AFullListLeftAtItsNewestFollowsALongerMessageAndTheNextOne) {
+    login(Profile::Veteran);
+    openTheServerChannel();
+    wait(1000);
+    ASSERT_EQ(topWindow<ChatPopup>()->chatLog()->length(), ChatPopup::MAX_MESSAGES);
+    const std::string author = last(chat_type::SERVER).userId();
+    for (const auto& [id, text] :
+         {std::pair(5000, "The guide: https://a.example/guide."), {5001, "Thanks!"}}) {
+        onServer([&, id, text](sandbox::Call& call) {
+            call.push("chatMessage", Json::object({{"chatType", "server"},
+                                                   {"id", id},
+                                                   {"userId", author},
+                                                   {"messageType", "text"},
+                                                   {"ctime", call.now},
+                                                   {"data", Json::object({{"text", text}})}}));
+        });
+        rest();
+        const DisplayObject* row = find(concat("chat_row_", id));
+        ASSERT_NE(row, nullptr);
+        EXPECT_LE(row->getBounds(nullptr).bottom(),
+                  find("chat_list_message/list_container")->getBounds(nullptr).bottom() + 1)
+            << "message " << id;
+    }
+}
+
 // The history comes again, as after the link came back, and its older messages come in above one per frame:
 // a player who has scrolled up to them keeps reading the same rows where they stand.
 TEST_F(ChatJourney, OlderMessagesComingInAboveLeaveTheRowsBeingReadInPlace) {
