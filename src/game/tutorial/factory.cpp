@@ -222,10 +222,17 @@ Ref<TutorialTask> TutorialTaskFactory::textLock(std::string_view startEvent) con
 void TutorialTaskFactory::addMessageKinds() {
     kind("emptyTask", 0, [this](const Params&) { return newTask(); });
     kind("check", 0, [this](const Params&) { return newTask(); });
-    kind("text", 0, [this](const Params&) { return createTask({}, E::NAVIGATION_COMPLETE_ANY); });
+    // A message without OK that waits for the player to move on tells of the screen under it, as the clan's
+    // town's welcome does, and has nothing to say over a window that he opens there.
+    kind("text", 0, [this](const Params&) {
+        Ref<TutorialTask> task = createTask({}, E::NAVIGATION_COMPLETE_ANY);
+        task->quietUnderOtherWindows();
+        return task;
+    });
     kind("textBubble", 0, [this](const Params&) {
         Ref<TutorialTask> task = createTask({}, E::NAVIGATION_COMPLETE_ANY);
         task->message.emplace(_desc->view, true);
+        task->quietUnderOtherWindows();
         return task;
     });
     kind("textLock", 0, [this](const Params&) { return textLock(); });

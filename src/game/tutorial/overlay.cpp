@@ -1,5 +1,6 @@
 #include "game/tutorial/overlay.h"
 
+#include "base/scheduler.h"
 #include "display/events.h"
 #include "display/stage.h"
 #include "features/battles/model/mode_threads.h"
@@ -14,6 +15,7 @@
 #include "game/tutorial/messages.h"
 #include "game/tutorial/task.h"
 #include "game/tutorial/tutorial.h"
+#include "game/ui/popups/popup_manager.h"
 #include "game/ui/screen_data.h"
 #include "game/ui/widgets/clip_button.h"
 
@@ -176,6 +178,7 @@ void TutorialOverlay::initialize(Sprite* container, Sprite* pointers) {
     _messages = make<TutorialMessageLayer>(*_locker, pointers);
     onStageResize();
     screenData().resize.add(this, &TutorialOverlay::onStageResize);
+    Scheduler::instance().signal_frame.add(this, &TutorialOverlay::showMessageUnlessAside);
     makeSoundButton();
     if (const std::optional<TutorialMessageEntry> deferred = std::exchange(_deferred, std::nullopt))
         showMessage(*deferred);
@@ -192,10 +195,19 @@ void TutorialOverlay::setActiveButtons(const std::vector<WeakRef<ITutorialButton
 }
 
 void TutorialOverlay::standAside(bool aside) {
-    // A message with OK is what the window waits for; one without would only cover the window's own button.
+    _asideForTheNavigator = aside;
+    showMessageUnlessAside();
+}
+
+void TutorialOverlay::showMessageUnlessAside() {
     const TutorialTask* task = _currentTask.get();
+    const DisplayObject* shownOver = _shownOver.get();
+    const bool covered =
+        task && task->isQuietUnderOtherWindows() && shownOver && GamePopupManager::getTopPopup() != shownOver;
+    // A message with OK is what the window waits for; one without would only cover the window's own button.
     if (_messages)
-        _messages->setVisible(!aside || (task && task->message && task->message->needButton));
+        _messages->setVisible(!(_asideForTheNavigator || covered) ||
+                              (task && task->message && task->message->needButton));
 }
 
 void TutorialOverlay::lockAll() {
@@ -212,6 +224,7 @@ void TutorialOverlay::showMessageFromTask(TutorialTask& task) {
     if (TutorialTask* current = _currentTask.get())
         current->signal_onHideMessage.remove(this, &TutorialOverlay::onHideMessage);
     _currentTask = &task;
+    _shownOver = GamePopupManager::getTopPopup();
     task.signal_onHideMessage.add(this, &TutorialOverlay::onHideMessage);
     if (_locker)
         showMessage(*task.message);

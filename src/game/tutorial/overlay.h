@@ -78,6 +78,9 @@ public:
 private:
     void showMessage(const TutorialMessageEntry& message);
     void onHideMessage(TutorialTask& task);
+    /// Shows the message unless the navigator has put it aside, or another window covers the one that it
+    /// speaks of.
+    void showMessageUnlessAside();
     void makeSoundButton();
     void onSoundPressed();
     void onStageResize();
@@ -88,6 +91,8 @@ private:
     Ref<Sprite> _soundGroup;
     Ref<ClipToggleButton> _soundButton;
     WeakRef<TutorialTask> _currentTask;
+    WeakRef<DisplayObject> _shownOver;
+    bool _asideForTheNavigator = false;
     std::optional<TutorialMessageEntry> _deferred;
 };
 

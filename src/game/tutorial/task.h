@@ -91,6 +91,8 @@ public:
     /// The message stands aside on that screen, where what it says is done: a message that sends the player
     /// to a window has nothing to say in the window it opens.
     void quietOn(TutorialNode screen) { _quietScreens.push_back(screen); }
+    /// The message speaks of the window that it is shown over, and stands aside while another covers it.
+    void quietUnderOtherWindows() { _quietUnderOtherWindows = true; }
     TutorialTask& setKeys(TutorialKey keyA, TutorialKey keyB = {}, TutorialKey keyC = {},
                           TutorialKey keyD = {});
     TutorialTask& setKeysWithVector(std::vector<TutorialKey> keys);
@@ -123,6 +125,7 @@ public:
     bool isActionAllowed(const TutorialActiveAction& action, TutorialNode nextNode) const;
     /// Whether the task leaves the buttons on that screen free.
     bool shouldLockScreen(TutorialNode screen) const;
+    bool isQuietUnderOtherWindows() const { return _quietUnderOtherWindows; }
     bool isQuietOn(TutorialNode screen) const;
     const std::shared_ptr<const TutorialGuiObjectEntry>& guiObjectEntry() const { return _guiObjectEntry; }
     const Json& context() const { return _context; }
@@ -168,6 +171,7 @@ private:
     Json _context;
     bool _started = false;
     bool _completing = false;
+    bool _quietUnderOtherWindows = false;
     bool _wasCompleted = false;
     bool _disposed = false;
     bool _holdsTutorialBattle = false;

@@ -88,6 +88,28 @@ TEST_F(ThreeBoxes, TheFairMarksTheFreeBoxWhichOpensFreeThenTenForGemsUntilTheFai
     expectModelMatchesFreshLogin();
 }
 
+// Only the bronze box opens free: once its opening is spent it counts down to the next, while the silver and
+// the golden boxes, which never open free, promise no free opening at all.
+TEST_F(ThreeBoxes, OnlyABoxThatOpensFreeCountsDownToItsNextFreeOpening) {
+    loginAtFair(3600);
+    tapOnSideBar("offer_170");
+    tap("button_open_1");
+    tap("free_button_single");
+    wait(1500);
+    tap("button_ok");
+    ASSERT_EQ(topWindowName(), "threeBoxesOneBox");
+    EXPECT_TRUE(text("tf_cooldown").starts_with("Free in "));
+    pressBack();
+    for (const char* box : {"button_open_2", "button_open_3"}) {
+        SCOPED_TRACE(box);
+        tap(box);
+        ASSERT_EQ(topWindowName(), "threeBoxesOneBox");
+        EXPECT_EQ(text("tf_cooldown"), "");
+        EXPECT_TRUE(isShown("cost_button_single"));
+        pressBack();
+    }
+}
+
 // The bronze box's six drops take a row of four and one of two, which stands in the middle under it, as the
 // last row of every grid of tiles does.
 TEST_F(ThreeBoxes, AShortLastRowOfDropsStandsInTheMiddle) {

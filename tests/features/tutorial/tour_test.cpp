@@ -810,6 +810,29 @@ TEST_F(Tour, AtTheClansLevelAJoinFromAProfileLeadsIntoTheClansTown) {
     EXPECT_EQ(serverPlayer()["tutorial"]["2"].asInt(), 2);
 }
 
+// The welcome to the clan's town tells of the town: the clan's window, opened over it, shows its title and
+// tabs clear of it while the welcome waits, and the way back to the town is the move on that ends it.
+TEST_F(Tour, AtTheClansLevelTheTownsWelcomeStandsAsideWhileAWindowCoversTheTown) {
+    login();
+    arrange([](sandbox::Call& call) {
+        call.player.set("level", MechanicStorage::CLAN->teamLevel);
+        call.player.objectAt("tutorial").set(1, 21).set(3, 5).set(4, 4);
+    });
+    tap("btn_clan");
+    tap("button_join");
+    ASSERT_EQ(topWindowName(), "clan_screen");
+    ASSERT_TRUE(says(16));
+    tap("btn_clan_info");
+    rest();
+    ASSERT_NE(topWindowName(), "clan_screen");
+    EXPECT_FALSE(says(16));
+    EXPECT_EQ(serverPlayer()["tutorial"]["2"].asInt(), 2) << "the welcome still waits";
+    pressBack();
+    rest();
+    EXPECT_EQ(topWindowName(), "clan_screen");
+    EXPECT_EQ(serverPlayer()["tutorial"]["2"].asInt(), 5);
+}
+
 // The arena opens with the level that a mission brings, so its hint finds the player at the mission's window;
 // from there it leads back through the map to the town and on to the arena, one button at a time.
 TEST_F(Tour, AtTheArenasLevelTheTourLeadsFromTheMissionToTheArena) {

@@ -119,6 +119,9 @@ int64_t LootBoxFreeOpenings::nextFreeAt() const {
 }
 
 std::string LootBoxFreeOpenings::text() const {
+    // A box that never opens free has no wait for a free opening to count down.
+    if (!_refill)
+        return "";
     if (availableNow()) {
         const int most = _refill->maxRefillCount();
         return most <= 1 ? Translate::translate("UI_POPUP_CHEST_FREE_NOW")

@@ -78,7 +78,7 @@ struct LootBoxFreeOpenings {
     bool availableNow() const;
     int leftToday() const;
     int64_t nextFreeAt() const;
-    /// "Free now", the openings left, or the time until the next one.
+    /// "Free now", the openings left, or the time until the next one; empty for a box that never opens free.
     std::string text() const;
 
 private:
