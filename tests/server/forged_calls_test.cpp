@@ -581,6 +581,8 @@ TEST_F(ForgedCalls, RunesGiftsArtifactsAndSkinsOpenWithTheirFeatures) {
          }},
         {"heroTitanGiftLevelUp", "titan_gift",
          [](sandbox::Call&, const Json& hero) { return Json::object({{"heroId", hero}}); }},
+        {"heroTitanGiftDrop", "titan_gift",
+         [](sandbox::Call&, const Json& hero) { return Json::object({{"heroId", hero}}); }},
         {"heroArtifactEvolve", "artifact",
          [](sandbox::Call&, const Json& hero) { return Json::object({{"heroId", hero}, {"slotId", 0}}); }},
         {"artifactFragmentBuy", "artifact",
