@@ -1039,13 +1039,19 @@ Json leagueInfo(Call& call) {
     return leagueInfoOf(call, requireClan(call)).clone();
 }
 
-/// The attackers are the caller's own clan: a player may not set two other clans at war.
+/// The test start of the day's war, which counts for the week's standing and its letters as the matching's
+/// does: the attackers are the caller's own clan, started by a member of the war's level who may name its
+/// champions, against a rival of its server; a player may not set two other clans at war.
 Json makeWar(Call& call) {
+    requireMechanic(call, MECHANIC);
     Json attackers = ownClan(call);
     require(attackers.hasValue() && attackers["id"].asString() == call.arg("attackers").asString(),
             "NotAvailable", "the attackers must be the caller's own clan");
+    requireRight(call, NAME_CHAMPIONS);
     Json defenders = call.document("clan", call.arg("defenders").asString());
-    require(!defenders.empty() && attackers["id"] != defenders["id"], "NotFound", "there is no such rival");
+    require(!defenders.empty() && attackers["id"] != defenders["id"] && isRival(call, defenders) &&
+                defenders["serverId"] == attackers["serverId"],
+            "NotFound", "the defenders must be a rival of the clan's server");
     require(!warState(attackers)["war"].hasValue() && !warState(defenders)["war"].hasValue(), "NotAvailable",
             "a clan is at war already");
     startWar(call, attackers, defenders, call.now);

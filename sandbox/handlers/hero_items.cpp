@@ -152,6 +152,7 @@ Json heroTitanGiftLevelUp(Call& call) {
 }
 
 Json heroTitanGiftDrop(Call& call) {
+    requireMechanic(call, "titan_gift");
     Json hero = Hero(call).record;
     const Json refund = Json::object().merge(hero["titanCoinsSpent"]);
     hero.set("titanGiftLevel", 0).remove("titanCoinsSpent");

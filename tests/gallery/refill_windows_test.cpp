@@ -29,4 +29,10 @@ GALLERY(refills, alchemy) {
     tap("button_buy_many");
 }
 
+// Below the VIP level that allows ten brews a day.
+ARRANGED_GALLERY(refills, alchemy_without_the_vip_level) {
+    arrange([](sandbox::Call& call) { call.player.set("vipPoints", 0); });
+    make<AlchemyPopupMediator>()->open();
+}
+
 } // namespace velmora

@@ -176,11 +176,13 @@ protected:
             core().soul->service->sellHeroStones();
             return nullptr;
         });
-        add([=](auto& hero, auto& can) {
+        // The forge offers to reset only a gift that the hero has.
+        add([=](auto& hero, auto& can) -> Sent {
             const TitanGiftDescription* next =
                 DataStorage::titanGift().getTitanGiftByLevel(hero.titanGiftLevel() + 1);
-            return can.titanGiftLevelUpAvaliable() ? list->heroTitanGiftLevelUp(hero, next->cost)
-                                                   : list->heroTitanGiftDrop(hero);
+            if (can.titanGiftLevelUpAvaliable())
+                return list->heroTitanGiftLevelUp(hero, next->cost);
+            return hero.titanGiftLevel() > 0 ? list->heroTitanGiftDrop(hero) : nullptr;
         });
     }
 

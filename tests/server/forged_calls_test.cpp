@@ -3,6 +3,7 @@
 #include "battle/headless/headless_battle.h"
 #include "features/heroes/model/hero_description.h"
 #include "features/new_year/new_year_season.h"
+#include "sandbox/clan_war.h"
 #include "sandbox/clans.h"
 #include "sandbox/content.h"
 #include "sandbox/economy.h"
@@ -389,6 +390,40 @@ TEST_F(ForgedCalls, TheWarTestCallArmsNoOtherPlayerOfTheClan) {
     });
 }
 
+// The console's test start of the war on the server counts for the week's standing and its letters, as the
+// day's matching does: only a member of the war's level who may name the clan's champions starts it, and only
+// against a rival of the server.
+TEST_F(ForgedCalls, TheTestWarOnTheServerIsStartedOnlyByWhoMayNameChampionsAgainstARival) {
+    login(Profile::Veteran);
+    Json own, rival, stranger;
+    int warLevel = 0;
+    onServer([&](sandbox::Call& call) {
+        const Json clan = sandbox::ownClan(call);
+        own = clan["id"];
+        rival = call.document("clanWarRival", clan["serverId"].asString())["clanId"];
+        for (const Json& other : call.documents("clan"))
+            if (other["id"].hasValue() && other["id"] != own && other["id"] != rival)
+                stranger = other["id"];
+        warLevel = sandbox::mechanicLevel(call, "clan_pvp");
+    });
+    ASSERT_TRUE(rival.hasValue() && stranger.hasValue());
+    const auto war = [&](const Json& defenders) {
+        return Json::object({{"attackers", own}, {"defenders", defenders}});
+    };
+
+    EXPECT_EQ(anyRefusal("testClanWarMakeWar", war(stranger)), "NotFound") << "a clan that is no rival";
+    onServer([&](sandbox::Call& call) { call.player.set("level", warLevel - 1); });
+    EXPECT_EQ(anyRefusal("testClanWarMakeWar", war(rival)), "NotAvailable") << "below the war's level";
+    onServer([&](sandbox::Call& call) { call.player.set("level", warLevel); });
+    for (const int rank : {sandbox::MEMBER, sandbox::OFFICER}) {
+        takeClanRole(rank);
+        EXPECT_EQ(anyRefusal("testClanWarMakeWar", war(rival)), "NotPermitted") << "the rank " << rank;
+    }
+    takeClanRole(sandbox::WARLORD);
+    EXPECT_EQ(anyRefusal("testClanWarMakeWar", war(rival)), "") << "the warlord, who names the champions";
+    onServer([](sandbox::Call& call) { EXPECT_TRUE(sandbox::clanWarOf(call).hasValue()); });
+}
+
 // Enemies asked for before the defence was set are those of the ladder's foot. A team past the novices'
 // levels enters above them, and the first offered would be a novice below him: a sure win.
 TEST_F(ForgedCalls, AnArenaAttackTakesOnlyEnemiesOfThePlaceThatThePlayerEntered) {
@@ -580,6 +615,8 @@ TEST_F(ForgedCalls, RunesGiftsArtifactsAndSkinsOpenWithTheirFeatures) {
              return Json::object({{"heroId", hero}, {"tier", 0}, {"starmoney", 0}});
          }},
         {"heroTitanGiftLevelUp", "titan_gift",
+         [](sandbox::Call&, const Json& hero) { return Json::object({{"heroId", hero}}); }},
+        {"heroTitanGiftDrop", "titan_gift",
          [](sandbox::Call&, const Json& hero) { return Json::object({{"heroId", hero}}); }},
         {"heroArtifactEvolve", "artifact",
          [](sandbox::Call&, const Json& hero) { return Json::object({{"heroId", hero}, {"slotId", 0}}); }},

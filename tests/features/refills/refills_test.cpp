@@ -7,6 +7,7 @@
 #include "features/clan/model/clan_commands.h"
 #include "features/inventory/model/commands.h"
 #include "features/refills/model/commands.h"
+#include "features/refills/ui/refill_popup.h"
 #include "features/shops/model/shop_manager.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
@@ -17,6 +18,7 @@
 #include "game/server/command_manager.h"
 #include "sandbox/economy.h"
 #include "support/client/client_fixture.h"
+#include "support/client/player_driver.h"
 
 namespace velmora::test {
 namespace {
@@ -355,6 +357,38 @@ TEST_F(Refills, TenfoldAlchemyGoesAtThePriceOfItsFirstUse) {
     }
     EXPECT_EQ(player().gold(), goldBefore + gold);
     EXPECT_EQ(refillables().alchemy()->refillCount(), 13);
+    expectModelMatchesFreshLogin();
+}
+
+// At VIP 0 three brews a day are allowed: the window offered ten all the same, and the brews of the day past
+// the third, at full colour. A brew beyond the day's limit names the level that allows it, and a tap on it
+// says why and sends nothing.
+using RefillWindows = GameTest;
+
+TEST_F(RefillWindows, TheAlchemyWindowShowsWhichBrewsTodaysLimitLeavesRoomFor) {
+    loginArranged(Profile::Veteran, [](sandbox::Call& call) { call.player.set("vipPoints", 0); });
+    make<AlchemyPopupMediator>()->open();
+    rest();
+    const auto shows = [](const char* label, const char* button, const std::string& expected, bool offered) {
+        EXPECT_EQ(text(label), expected);
+        EXPECT_EQ(element(button).alpha() == 1, offered) << expected;
+    };
+    shows("tf_once", "button_buy", "Brew once", true);
+    shows("tf_many", "button_buy_many", "Brew 10 times at VIP 3", false);
+
+    for (int brew = 0; brew < 3; ++brew)
+        tap("button_buy");
+    EXPECT_TRUE(showsText("Purchases left today: 0 of 3"));
+    shows("tf_once", "button_buy", "Brew once at VIP 1", false);
+    // VIP 3 allows twelve a day, not the thirteen that ten more would make.
+    shows("tf_many", "button_buy_many", "Brew 10 times at VIP 4", false);
+
+    tap("button_buy_many");
+    EXPECT_TRUE(showsText("VIP 4 would allow it"));
+    tap("button_ok");
+    tap("button_buy");
+    EXPECT_TRUE(showsText("VIP 1 would allow it"));
+    EXPECT_EQ(network().calls("refillableAlchemyUse").size(), 3u);
     expectModelMatchesFreshLogin();
 }
 

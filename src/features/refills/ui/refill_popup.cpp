@@ -197,8 +197,6 @@ public:
 
 private:
     void build() override {
-        clip->tf_once->setText(translate("UI_REFILL_ALCHEMY_ONCE"));
-        clip->tf_many->setText(translateArgs("UI_REFILL_ALCHEMY_MANY", CommandAlchemyUse::MULTI_ROLL));
         clip->tf_empty->setText(translate("UI_REFILL_ALCHEMY_EMPTY"));
         clip->button_buy_many->signal_click.add(mediator, &AlchemyPopupMediator::action_buyMany);
         clip->results->list->setLayout(Layout::vertical(4));
@@ -214,9 +212,22 @@ private:
 
     void update() override {
         RefillPopup::update();
+        showBrew(*clip->tf_once, *clip->button_buy, 1, "UI_REFILL_ALCHEMY_ONCE");
+        showBrew(*clip->tf_many, *clip->button_buy_many, CommandAlchemyUse::MULTI_ROLL,
+                 "UI_REFILL_ALCHEMY_MANY");
         const auto& results = GameModel::player().refillable->alchemy()->sessionRewards();
         clip->results->list->setItems(results);
         clip->tf_empty->setVisible(results.empty());
+    }
+
+    /// A brew that today's limit leaves no room for looks disabled and names the VIP level that would allow
+    /// it; a tap on it still says why it is refused.
+    void showBrew(ClipLabel& label, CostButton& button, int uses, const std::string& key) {
+        const bool fits = mediator->fitsLimit(uses);
+        const int vipLevel = fits ? -1 : mediator->vipLevelFor(uses);
+        label.setText(vipLevel < 0 ? translateArgs(key, uses)
+                                   : translateArgs(key + "_AT_VIP", vipLevel, uses));
+        button.showAsDisabled(!fits);
     }
 };
 
@@ -270,11 +281,18 @@ bool RefillPopupMediator::isLimited() const {
     return _entry->maxRefillCount() != PlayerRefillableEntry::UNLIMITED;
 }
 
+bool RefillPopupMediator::fitsLimit(int purchases) const {
+    return !isLimited() || _entry->refillCount() + purchases <= _entry->maxRefillCount();
+}
+
+int RefillPopupMediator::vipLevelFor(int purchases) const {
+    return _entry->getVipLevelToRefill(_entry->refillCount() + purchases);
+}
+
 bool RefillPopupMediator::checkLimit(int purchases) const {
-    int wanted = _entry->refillCount() + purchases;
-    if (!isLimited() || wanted <= _entry->maxRefillCount())
+    if (fitsLimit(purchases))
         return true;
-    int vipLevel = _entry->getVipLevelToRefill(wanted);
+    const int vipLevel = vipLevelFor(purchases);
     PopupList::instance().message(vipLevel < 0 ? translate("UI_REFILL_LIMIT")
                                                : translateArgs("UI_REFILL_LIMIT_VIP", vipLevel));
     return false;

@@ -40,6 +40,10 @@ public:
     virtual ResourceListData cost() const;
     /// How many purchases are left today; empty without a limit.
     std::string limitText() const;
+    /// Whether today's limit at the player's VIP level leaves room for so many more purchases.
+    bool fitsLimit(int purchases) const;
+    /// The lowest VIP level whose limit leaves room for so many more purchases today; -1 when none does.
+    int vipLevelFor(int purchases) const;
 
     void action_buy();
 
