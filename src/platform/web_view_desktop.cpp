@@ -46,6 +46,8 @@ constexpr int DRAW_WAIT_MS = 20000;
 constexpr const char* GAME_WORLD = "velmora";
 
 constexpr const char* ENGINE_LIBRARY = "libwebkit2gtk-4.1.so.0";
+/// The name of the engine's windows.
+constexpr const char* WINDOWS_NAME = "Velmora web view";
 
 /// The engine's functions that are called here, under their own names; the toolkit's come with it.
 struct Engine {
@@ -54,6 +56,7 @@ struct Engine {
         VELMORA_FIND(g_main_context_iteration);
         VELMORA_FIND(g_object_set);
         VELMORA_FIND(g_object_unref);
+        VELMORA_FIND(g_set_application_name);
         VELMORA_FIND(g_signal_connect_data);
         VELMORA_FIND(g_signal_handlers_disconnect_matched);
         VELMORA_FIND(g_type_check_instance_is_a);
@@ -113,6 +116,7 @@ struct Engine {
     decltype(&::g_main_context_iteration) g_main_context_iteration;
     decltype(&::g_object_set) g_object_set;
     decltype(&::g_object_unref) g_object_unref;
+    decltype(&::g_set_application_name) g_set_application_name;
     decltype(&::g_signal_connect_data) g_signal_connect_data;
     decltype(&::g_signal_handlers_disconnect_matched) g_signal_handlers_disconnect_matched;
     decltype(&::g_type_check_instance_is_a) g_type_check_instance_is_a;
@@ -193,6 +197,9 @@ bool startEngine() {
             if (!library)
                 throw std::runtime_error(dlerror());
             auto loaded = std::make_unique<const Engine>(library);
+            // The toolkit names its windows (the pages' and a hidden one of its own) after the program; a
+            // name of their own leaves the game's name to the game's window, where scripts look for the game.
+            loaded->g_set_application_name(WINDOWS_NAME);
             if (!loaded->gtk_init_check(nullptr, nullptr))
                 throw std::runtime_error("its toolkit found no display");
             engine = std::move(loaded);

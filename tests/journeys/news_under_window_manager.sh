@@ -20,9 +20,9 @@ reach_the_town
 
 # The screen's windows, the topmost first: the page is one of them, the game window is inside its frame.
 screens_windows() { xwininfo -root -children | grep -o '^ *0x[0-9a-f]*.*'; }
-# The game's program has two windows of its own there: the page, and the toolkit's one of 10 × 10 that is never
-# shown.
-page() { screens_windows | grep '"velmora": ("velmora"' | grep -v ' 10x10+' | awk '{ print $1 }'; }
+# The game's program has two windows of its own there, both named after the web view: the page, and the toolkit's
+# one of 10 × 10 that is never shown.
+page() { screens_windows | grep '"Velmora web view": ' | grep -v ' 10x10+' | awk '{ print $1 }'; }
 place_of() { xwininfo -id "$1" | sed -n 's/.*Absolute upper-left [XY]: *//p' | paste -sd ' '; }
 frame_of() {
   local id=$1 parent
@@ -42,6 +42,9 @@ page_in_place() { [[ $(place_of "$(page)") == "$placed" ]] && over "$(page)" "$(
 
 await "the news" repeat_until "logged window.open.*newsFeed" click 277 586
 await "the page to show" logged "The page showed"
+# Only the game's window bears the game's name, so that a script finds the game by it.
+games_windows=$(xdotool search --name '^Velmora$')
+[[ $games_windows == "$window" ]] || { echo "Windows named Velmora: $games_windows; the game's: $window." >&2; exit 1; }
 placed=$(place_of "$(page)")
 await "the page over the game" over "$(page)" "$(frame_of "$window")"
 
