@@ -479,8 +479,17 @@ TEST_F(ClanWarModel, TwoPlayersClansAtWarFightEachOthersSlotsAndSeeTheSameWar) {
     const int theirs = joinAndListen(other, "Silver Pines", otherHears);
     joinAndListen(outsider, "Open Hearth", outsiderHears);
     int ours = 0;
-    onServer([&](sandbox::Call& call) { ours = sandbox::ownClan(call)["id"].asInt(); });
+    onServer([&](sandbox::Call& call) {
+        ours = sandbox::ownClan(call)["id"].asInt();
+        // The other clan leaves its first fortification empty, for the veteran to take.
+        Json plan = call.document("clan", toText(theirs))["clanWar"]["plan"];
+        for (const char* slot : {"1", "2", "3"})
+            plan.remove(slot);
+    });
     complete(core().commandManager->clanWar->clanWarTestStart(ours, theirs));
+    complete(war().action_getStatus());
+    complete(war().action_takeEmptySlots());
+    EXPECT_NE(otherHears.heard.find("clanWarFarmEmpty"), std::string::npos);
 
     waitLong(*this, 2 * 3600 * 1000 + 60000);
     complete(war().action_getStatus());
@@ -498,7 +507,8 @@ TEST_F(ClanWarModel, TwoPlayersClansAtWarFightEachOthersSlotsAndSeeTheSameWar) {
         for (const char* side : {"attack", "defence"}) {
             ASSERT_FALSE(fought["log"][side].empty()) << side;
             for (const Json& row : fought["log"][side].items())
-                EXPECT_FALSE(call.document("replay", row["replayId"].asString()).empty()) << side;
+                if (!row["wasEmpty"].asBool())
+                    EXPECT_FALSE(call.document("replay", row["replayId"].asString()).empty()) << side;
         }
     });
     // The day's log shows the battles as they are fought, the one clan's attacks as the other's defence.
