@@ -7,6 +7,7 @@
 #include "features/clan/model/own_clan.h"
 #include "features/clan/model/player_clan.h"
 #include "features/clan_war/model/clan_war_commands.h"
+#include "features/clan_war/model/clan_war_log.h"
 #include "features/clan_war/model/local_war_description.h"
 #include "features/clan_war/model/player_clan_war_data.h"
 #include "features/clan_war/model/war/clan_war_manager.h"
@@ -27,6 +28,7 @@
 #include "sandbox/clans.h"
 #include "sandbox/database.h"
 #include "sandbox/economy.h"
+#include "sandbox/push_hub.h"
 #include "sandbox/random_sequence.h"
 #include "support/base/temp_dir.h"
 #include "support/client/battle_fixture.h"
@@ -440,6 +442,92 @@ TEST_F(ClanWarModel, AWarMatchedLateRunsFromItsHourWithTheRivalsAttacksSinceThen
         EXPECT_EQ(fought["start"].asInt64(), hour);
         EXPECT_EQ(fought["rivalAttacks"].asInt(), 3) << "one each 55 minutes";
     });
+}
+
+// Two players' clans set against each other: each side's characters fight the other's slots on the clock,
+// every battle is the sandbox's own with its replay, and both players see the same war from their sides.
+TEST_F(ClanWarModel, TwoPlayersClansAtWarFightEachOthersSlotsAndSeeTheSameWar) {
+    login(Profile::Veteran);
+    // Before the day's hour, so that neither clan meets a rival of the sandbox first.
+    int64_t at = war().time_nextWar() - 8 * 3600;
+    if (at < serverNow())
+        at += 86400;
+    Scheduler::instance().skip((at - serverNow()) * 1000);
+    // The other player, in a clan of the sandbox's characters, and a player of a third clan: each listens.
+    struct Socket : sandbox::PushConnection {
+        std::string heard;
+        void sendFrame(std::string frame) override { heard += frame; }
+    };
+    Caller other(server(), 1000);
+    Caller outsider(server(), 2000);
+    Socket otherHears;
+    Socket outsiderHears;
+    const auto joinAndListen = [&](Caller& player, const char* title, Socket& socket) {
+        player.registerAccount();
+        int clanId = 0;
+        server().act(player.send("userGetInfo")["id"].asString(), [&](sandbox::Call& call) {
+            readyToJoinAtOnce(call);
+            clanId = sandbox::clanTitled(call, title)["id"].asInt();
+            sandbox::PushHub& hub = call.batch().server.pushes();
+            const Json auth =
+                Json::object({{"userId", player.account()}, {"authToken", hub.tokenFor(player.account())}});
+            hub.receive(socket, Json::object({{"method", "auth"}, {"params", auth}}).dump());
+        });
+        EXPECT_FALSE(player.send("clanJoin", Json::object({{"clanId", clanId}})).empty());
+        return clanId;
+    };
+    const int theirs = joinAndListen(other, "Silver Pines", otherHears);
+    joinAndListen(outsider, "Open Hearth", outsiderHears);
+    int ours = 0;
+    onServer([&](sandbox::Call& call) {
+        ours = sandbox::ownClan(call)["id"].asInt();
+        // The other clan leaves its first fortification empty, for the veteran to take.
+        Json plan = call.document("clan", toText(theirs))["clanWar"]["plan"];
+        for (const char* slot : {"1", "2", "3"})
+            plan.remove(slot);
+    });
+    complete(core().commandManager->clanWar->clanWarTestStart(ours, theirs));
+    complete(war().action_getStatus());
+    complete(war().action_takeEmptySlots());
+    EXPECT_NE(otherHears.heard.find("clanWarFarmEmpty"), std::string::npos);
+
+    waitLong(*this, 2 * 3600 * 1000 + 60000);
+    complete(war().action_getStatus());
+    ASSERT_TRUE(war().hasActiveWar());
+    PlayerClanWarCurrentInfo* current = war().currentWar();
+    EXPECT_EQ(current->participant_them().info().title(), "Silver Pines");
+    const Json seen = other.send("clanWarGetInfo");
+    EXPECT_EQ(seen["enemyClan"]["title"], "Lantern Watch");
+    EXPECT_EQ(seen["us"]["points"].asInt(), current->participant_them().pointsEarned());
+    EXPECT_EQ(seen["them"]["points"].asInt(), current->participant_us().pointsEarned());
+    onServer([&](sandbox::Call& call) {
+        const Json fought = sandbox::clanWarOf(call);
+        EXPECT_EQ(fought["rivalAttacks"].asInt(), 2) << "the defenders' characters, one each 55 minutes";
+        EXPECT_EQ(fought["companionAttacks"].asInt(), 1) << "the attackers' characters, one each 110";
+        for (const char* side : {"attack", "defence"}) {
+            ASSERT_FALSE(fought["log"][side].empty()) << side;
+            for (const Json& row : fought["log"][side].items())
+                if (!row["wasEmpty"].asBool())
+                    EXPECT_FALSE(call.document("replay", row["replayId"].asString()).empty()) << side;
+        }
+    });
+    // The day's log shows the battles as they are fought, the one clan's attacks as the other's defence.
+    const auto mine = complete(clanWarCommands().clanWarGetDayHistory(
+        current->day(), &current->participant_us(), &current->participant_them()));
+    const Json otherLog = other.send(
+        "clanWarGetDayHistory",
+        Json::object({{"season", std::stoi(current->day().season())}, {"day", current->day().day()}}));
+    ASSERT_EQ(mine->log()->attack().size(), otherLog["defence"].size());
+    ASSERT_EQ(mine->log()->defence().size(), otherLog["attack"].size());
+    EXPECT_FALSE(otherLog["attack"].empty());
+    // Each battle is told to both clans, and to nobody else.
+    EXPECT_NE(otherHears.heard.find("clanWarEndBattle"), std::string::npos);
+    EXPECT_EQ(outsiderHears.heard.find("clanWar"), std::string::npos) << outsiderHears.heard;
+    onServer([&](sandbox::Call& call) {
+        call.batch().server.pushes().disconnect(otherHears);
+        call.batch().server.pushes().disconnect(outsiderHears);
+    });
+    expectModelMatchesFreshLogin();
 }
 
 // Both sides' characters spread their tries over the war's day and fight about as well as each other, so a
