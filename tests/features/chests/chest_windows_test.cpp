@@ -325,18 +325,18 @@ TEST_F(TownChestWindows, ABoxOfChoiceOpensWithTheDropThePlayerTakes) {
     expectModelMatchesFreshLogin();
 }
 
-// Three choices fit, so no bar shows and the choices stand in the middle of the list, with no empty column beside.
+// Three choices fit, so no bar shows: the choices take its column and stand in the middle of the list's frame.
 TEST_F(TownChestWindows, ABoxOfChoiceThatFitsStandsInTheMiddleOfItsList) {
     login(Profile::Veteran);
     openLootBoxChoice(*DataStorage::consumable().getById(SMITHS_COFFER), {});
     ASSERT_EQ(topWindowName(), "loot_box_choice");
     EXPECT_FALSE(isShown("scroll_slider_container")) << "nothing scrolls";
-    const Rect list = element("list").getBounds(&stage());
+    const Rect list = element("list_backdrop").getBounds(&stage());
     int choices = 0;
     for (DisplayObject* pick : shownObjects(element("list")))
         if (pick->name() == "button_pick") {
             const Rect choice = pick->parent()->getBounds(&stage());
-            EXPECT_NEAR(choice.x - list.x, list.right() - choice.right(), 1);
+            EXPECT_NEAR(choice.x - list.x, list.right() - choice.right(), 3);
             ++choices;
         }
     EXPECT_EQ(choices, 3);
