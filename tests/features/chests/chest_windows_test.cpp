@@ -325,7 +325,7 @@ TEST_F(TownChestWindows, ABoxOfChoiceOpensWithTheDropThePlayerTakes) {
     expectModelMatchesFreshLogin();
 }
 
-// Three choices fit, so no bar shows: the choices take its column and stand in the middle of the list's frame.
+// Three choices fit, so no bar shows: they take its column and stand in the middle of the list's frame.
 TEST_F(TownChestWindows, ABoxOfChoiceThatFitsStandsInTheMiddleOfItsList) {
     login(Profile::Veteran);
     openLootBoxChoice(*DataStorage::consumable().getById(SMITHS_COFFER), {});
