@@ -81,6 +81,12 @@ GALLERY(chests, summoning_circle_reward) {
     tap("cost_button_pack");
 }
 
+// All the veteran's keys: more drops than one row holds.
+GALLERY(chests, summoning_circle_reward_all_keys) {
+    openSummoningCircle();
+    tap("cost_button_all");
+}
+
 GALLERY(chests, summoning_circle_rewards) {
     openSummoningCircle();
     tap("cost_button_pack");

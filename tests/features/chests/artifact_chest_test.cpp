@@ -234,6 +234,9 @@ TEST_F(ArtifactChest, TheHundredOpeningsAppearOnceEnoughGemsAreSpent) {
     EXPECT_EQ(levels,
               (std::vector<std::string>{"The chest has reached level 3", "The chest has reached level 4",
                                         "The chest has reached level 5"}));
+    EXPECT_EQ(bound<ClipLabel>("button_x100/guiClipLabel").textFormat().size,
+              bound<ClipLabel>("button_ok/guiClipLabel").textFormat().size)
+        << "the caption of all drops reads as its neighbours' do";
     tap("button_x100");
     EXPECT_EQ(topWindowName(), "artifact_chest_x100");
     expectModelMatchesFreshLogin();

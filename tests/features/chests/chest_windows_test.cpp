@@ -325,6 +325,23 @@ TEST_F(TownChestWindows, ABoxOfChoiceOpensWithTheDropThePlayerTakes) {
     expectModelMatchesFreshLogin();
 }
 
+// Three choices fit, so no bar shows: they take its column and stand in the middle of the list's frame.
+TEST_F(TownChestWindows, ABoxOfChoiceThatFitsStandsInTheMiddleOfItsList) {
+    login(Profile::Veteran);
+    openLootBoxChoice(*DataStorage::consumable().getById(SMITHS_COFFER), {});
+    ASSERT_EQ(topWindowName(), "loot_box_choice");
+    EXPECT_FALSE(isShown("scroll_slider_container")) << "nothing scrolls";
+    const Rect list = element("list_backdrop").getBounds(&stage());
+    int choices = 0;
+    for (DisplayObject* pick : shownObjects(element("list")))
+        if (pick->name() == "button_pick") {
+            const Rect choice = pick->parent()->getBounds(&stage());
+            EXPECT_NEAR(choice.x - list.x, list.right() - choice.right(), 3);
+            ++choices;
+        }
+    EXPECT_EQ(choices, 3);
+}
+
 // Two taps that land in one frame, before the opening has left and locked the screen, open the one box that
 // the window chose for, where they opened two.
 TEST_F(TownChestWindows, AChoiceTappedTwiceInOneFrameOpensOneBox) {

@@ -21,6 +21,7 @@
 #include "game/ui/navigation/key_navigator.h"
 #include "game/ui/popups/popup_manager.h"
 #include "game/ui/widgets/clip_button.h"
+#include "game/ui/widgets/scrolled_list.h"
 #include "sandbox/clans.h"
 #include "sandbox/economy.h"
 #include "support/client/player_driver.h"
@@ -258,6 +259,24 @@ TEST_F(SummoningCircle, AllKeysSummonAsManyAsTheKeysAndNoMore) {
     EXPECT_EQ(player().inventory->getItemCount(summonKey()), 0);
     EXPECT_FALSE(isShown("cost_button_all"));
     expectModelMatchesFreshLogin();
+}
+
+// A summon of more drops than one row holds wraps them into rows of whole tiles, which scroll under a bar.
+TEST_F(SummoningCircle, TheDropsOfManySummonsWrapIntoWholeTilesUnderABar) {
+    login(Profile::Veteran);
+    openCircle();
+    tap("cost_button_all");
+    ASSERT_EQ(topWindowName(), "summoning_circle_reward");
+    const List& drops = *bound<GameScrolledListClip>("reward_list").list;
+    EXPECT_GT(drops.vertical().maxPosition(), 0) << "more rows than the window holds";
+    EXPECT_GT(shownObjects(element("scroll_slider_container")).size(), 1u) << "the bar shows";
+    const Rect list = element("reward_list").getBounds(&stage());
+    for (DisplayObject* frame : shownObjects(element("reward_list")))
+        if (frame->name() == "item_border_image") {
+            const Rect tile = frame->getBounds(&stage());
+            EXPECT_GE(tile.x, list.x);
+            EXPECT_LE(tile.right(), list.right());
+        }
 }
 
 // A stock past what one call draws is summoned as many as it takes, and the rest of the keys stay.

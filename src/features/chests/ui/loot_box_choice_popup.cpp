@@ -54,10 +54,11 @@ public:
     Child<GameScrollBar> scroll_slider_container{this, "scroll_slider_container"};
     Child<ClipSpriteUntouchable> gradient_top{this, "gradient_top"};
     Child<ClipSpriteUntouchable> gradient_bottom{this, "gradient_bottom"};
+    // Choices that fit hide the bar and take its room: they stand in the middle, with no empty column beside.
     Child<ClipListWithFades<LootBoxChoiceRow>> list{
         this, "list",
-        make<ClipListWithFades<LootBoxChoiceRow>>(Layout::vertical(8), scroll_slider_container, gradient_top,
-                                                  gradient_bottom)};
+        make<ClipListWithFades<LootBoxChoiceRow>>(Layout::vertical(8).aligned(HAlign::Center),
+                                                  scroll_slider_container, gradient_top, gradient_bottom)};
     Child<ClipDataProvider> item{this, "loot_box_choice_item", list->itemClipProvider};
 };
 

@@ -1,6 +1,7 @@
 #include "base/formatters.h"
 #include "base/game_timer.h"
 #include "base/strings.h"
+#include "controls/layout.h"
 #include "features/adventures/model/adventure_view_manager.h"
 #include "features/chests/ui/chest_clips.h"
 #include "features/chests/ui/reward_items_popup.h"
@@ -28,6 +29,7 @@
 #include "game/ui/popups/popup_background.h"
 #include "game/ui/tiles/hero_portrait.h"
 #include "game/ui/tooltips/tooltip.h"
+#include "game/ui/widgets/scrolled_list.h"
 #include "game/ui/widgets/touch_controllers.h"
 
 namespace velmora {
@@ -335,7 +337,7 @@ private:
 class SummoningCircleRewardPopupClip : public PopupClipBase {
 public:
     Child<ClipLabel> tf_label_reward{this, "tf_label_reward"};
-    Child<RewardList> reward_list{this, "reward_list"};
+    Child<GameScrolledListClip> reward_list{this, "reward_list"};
     Child<ClipLabel> tf_bonus{this, "tf_bonus"};
     Child<RewardItemClip> bonus_item{this, "bonus_item"};
     Child<ClipButtonLabeled> button_ok{this, "button_ok"};
@@ -343,6 +345,8 @@ public:
     Child<ClipLabel> tf_again{this, "tf_again"};
     Child<CostButton> cost_button_again{this, "cost_button_again"};
 };
+
+constexpr double REWARD_GAP = 6;
 
 /// What a summon gave, added up; the titans' own windows follow it, however it closes.
 class SummoningCircleRewardPopup
@@ -357,9 +361,13 @@ private:
     void build() override {
         clip->setTitle(translate("UI_DIALOG_SUMMONING_CIRCLE_REWARD"));
         clip->tf_label_reward->setText(translate("UI_COMMON_YOUR_REWARD"));
+        List& rewards = *clip->reward_list->list;
+        rewards.setLayout(Layout::tiledRows(REWARD_GAP)
+                              .withShortLineCentred()
+                              .padded({.top = REWARD_GAP, .bottom = REWARD_GAP}));
         // A summoned titan's tile names the titan, for a player who does not know them all by their faces.
-        showNamedRewardTiles(*clip->reward_list, asset(), "summoning_circle_reward_tile");
-        clip->reward_list->setItems(mediator->mergedRewardsList());
+        showNamedRewardTiles(rewards, asset(), "summoning_circle_reward_tile");
+        rewards.setItems(mediator->mergedRewardsList());
         if (const Ref<InventoryItem> bonus = mediator->bonusReward()) {
             clip->tf_bonus->setText(translate("UI_DIALOG_SUMMONING_CIRCLE_BONUS"));
             clip->bonus_item->setData(bonus);
