@@ -1041,7 +1041,8 @@ Json leagueInfo(Call& call) {
 
 /// The test start of the day's war, which counts for the week's standing and its letters as the matching's
 /// does: the attackers are the caller's own clan, started by a member of the war's level who may name its
-/// champions, against a rival of its server; a player may not set two other clans at war.
+/// champions, against another clan of its server (a rival, or another player's clan, as two players on one
+/// sandbox set theirs against each other); a player may not set two other clans at war.
 Json makeWar(Call& call) {
     requireMechanic(call, MECHANIC);
     Json attackers = ownClan(call);
@@ -1049,9 +1050,9 @@ Json makeWar(Call& call) {
             "NotAvailable", "the attackers must be the caller's own clan");
     requireRight(call, NAME_CHAMPIONS);
     Json defenders = call.document("clan", call.arg("defenders").asString());
-    require(!defenders.empty() && attackers["id"] != defenders["id"] && isRival(call, defenders) &&
+    require(!defenders.empty() && attackers["id"] != defenders["id"] &&
                 defenders["serverId"] == attackers["serverId"],
-            "NotFound", "the defenders must be a rival of the clan's server");
+            "NotFound", "the defenders must be another clan of the clan's server");
     require(!warState(attackers)["war"].hasValue() && !warState(defenders)["war"].hasValue(), "NotAvailable",
             "a clan is at war already");
     startWar(call, attackers, defenders, call.now);

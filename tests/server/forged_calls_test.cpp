@@ -392,8 +392,8 @@ TEST_F(ForgedCalls, TheWarTestCallArmsNoOtherPlayerOfTheClan) {
 
 // The console's test start of the war on the server counts for the week's standing and its letters, as the
 // day's matching does: only a member of the war's level who may name the clan's champions starts it, and only
-// against a rival of the server.
-TEST_F(ForgedCalls, TheTestWarOnTheServerIsStartedOnlyByWhoMayNameChampionsAgainstARival) {
+// against another clan of its server.
+TEST_F(ForgedCalls, TheTestWarOnTheServerIsStartedOnlyByWhoMayNameChampionsAgainstAClanOfItsServer) {
     login(Profile::Veteran);
     Json own, rival, stranger;
     int warLevel = 0;
@@ -401,9 +401,13 @@ TEST_F(ForgedCalls, TheTestWarOnTheServerIsStartedOnlyByWhoMayNameChampionsAgain
         const Json clan = sandbox::ownClan(call);
         own = clan["id"];
         rival = call.document("clanWarRival", clan["serverId"].asString())["clanId"];
-        for (const Json& other : call.documents("clan"))
-            if (other["id"].hasValue() && other["id"] != own && other["id"] != rival)
+        // Another clan, moved to a server of its own.
+        for (Json other : call.documents("clan"))
+            if (other["id"].hasValue() && other["id"] != own && other["id"] != rival) {
+                other.set("serverId", clan["serverId"].asInt() + 1);
                 stranger = other["id"];
+                break;
+            }
         warLevel = sandbox::mechanicLevel(call, "clan_pvp");
     });
     ASSERT_TRUE(rival.hasValue() && stranger.hasValue());
@@ -411,7 +415,7 @@ TEST_F(ForgedCalls, TheTestWarOnTheServerIsStartedOnlyByWhoMayNameChampionsAgain
         return Json::object({{"attackers", own}, {"defenders", defenders}});
     };
 
-    EXPECT_EQ(anyRefusal("testClanWarMakeWar", war(stranger)), "NotFound") << "a clan that is no rival";
+    EXPECT_EQ(anyRefusal("testClanWarMakeWar", war(stranger)), "NotFound") << "a clan of another server";
     onServer([&](sandbox::Call& call) { call.player.set("level", warLevel - 1); });
     EXPECT_EQ(anyRefusal("testClanWarMakeWar", war(rival)), "NotAvailable") << "below the war's level";
     onServer([&](sandbox::Call& call) { call.player.set("level", warLevel); });
