@@ -34,16 +34,6 @@ void ChestFullscreenPopupBG::placeCurtains() {
     top->setWidth(screen.localAppWidth);
 }
 
-bool drawsAsItIs(const DisplayObject& window, const DisplayObject& picture) {
-    for (const DisplayObject* part = &picture; part != &window; part = part->parent()) {
-        const bool asItIs = part && part->visible() && part->alpha() == 1 && !part->filter() &&
-                            (part->blendMode() == BlendMode::AUTO || part->blendMode() == BlendMode::NORMAL);
-        if (!asItIs)
-            return false;
-    }
-    return true;
-}
-
 void ChestFullscreenPopupBG::standBehind(IGuiClip& window) {
     Sprite* popup = window.graphics()->parent();
     popup->addChildAt(graphics(), popup->getChildIndex(window.graphics()));

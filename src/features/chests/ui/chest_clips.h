@@ -29,10 +29,6 @@ void stopFollowingMoney(const Object* owner);
 /// `showFirstCost` of the price as it stands, at once and again whenever the player's offers change, for as
 /// long as the button lives: the answer to an opening may end the sale that set the price of the next one.
 void followPrice(CostButton& button, std::function<ResourceListData()> price);
-/// Whether the window draws the picture as its pixels stand: the picture and every part between them shown,
-/// at full alpha, blended normally and without a filter. A window whose opaque backdrop covers the screen
-/// hides the stage only while it does.
-bool drawsAsItIs(const DisplayObject& window, const DisplayObject& picture);
 
 /// A small row of a hero's stars, sized by its width.
 class MiniHeroStarDisplay : public LayoutGroup {
