@@ -460,6 +460,7 @@ TEST_F(AdventureJourney, TheMapAndItsStoryFollowAResize) {
         EXPECT_GE(back.right(), screenWidth - 1);
         EXPECT_GE(back.bottom(), screenHeight - 1);
         EXPECT_NEAR(back.width / decor.getBounds(&decor).width, 1, 0.01) << "at the stage's scale";
+        EXPECT_TRUE(topWindow()->hidesStage()) << "what lies beneath the map is not drawn";
         const Rect close = element("top/button_close").getBounds(nullptr);
         EXPECT_GT(close.right(), screenWidth - 100);
         EXPECT_LE(close.right(), screenWidth);

@@ -196,10 +196,13 @@ TEST_F(WorldMap, AMissionsWindowStandsOnTheMapAndNotOnTheTown) {
     EXPECT_FALSE(showsTexture(worlds));
 }
 
-// The sea behind the worlds covers any screen, and its waves grow with the worlds' coasts.
+// The sea behind the worlds covers any screen, and its waves grow with the worlds' coasts; so, once it is in,
+// what lies beneath the map is not drawn.
 TEST_F(WorldMap, TheSeaBehindTheWorldsCoversTheScreenAtTheirScale) {
     login();
     open()->open();
+    ASSERT_FALSE(AssetStorage::rsx().world_map()->completed());
+    EXPECT_FALSE(topWindow()->hidesStage()) << "while the map's art loads";
     rest();
     for (const auto [width, height] : {std::pair{2340, 1080}, std::pair{1024, 768}}) {
         SCOPED_TRACE(concat(width, "x", height));
@@ -214,6 +217,7 @@ TEST_F(WorldMap, TheSeaBehindTheWorldsCoversTheScreenAtTheirScale) {
         // A world's picture is 640 units high.
         const double worldScale = element("world_1").getBounds(nullptr).height / 640;
         EXPECT_NEAR(back.height / sea.getBounds(&sea).height, worldScale, 0.01);
+        EXPECT_TRUE(topWindow()->hidesStage());
     }
 }
 

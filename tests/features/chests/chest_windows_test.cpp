@@ -135,6 +135,7 @@ TEST_F(TownChestWindows, APriceBeyondThePlayersGemsTakesTheWarningColourUntilHeH
 
 // The chests' full-screen windows lay themselves out again for a window of another shape: their bands span
 // it, their backdrops cover it both ways.
+// Each window's backdrop covers the screen at every shape, so what lies beneath it is not drawn.
 TEST_F(TownChestWindows, AResizeKeepsTheBandsAcrossTheScreenAndTheCloseButtonInItsCorner) {
     login(Profile::Veteran);
     const struct {
@@ -172,6 +173,7 @@ TEST_F(TownChestWindows, AResizeKeepsTheBandsAcrossTheScreenAndTheCloseButtonInI
                     << backdrop << " " << bounds.x << "," << bounds.y << " " << bounds.width << "x"
                     << bounds.height;
             }
+            EXPECT_TRUE(GamePopupManager::getTopPopup()->hidesStage());
             const Rect close = element("button_close").getBounds(nullptr);
             EXPECT_GT(close.right(), screen - 100);
             EXPECT_LE(close.right(), screen);

@@ -114,6 +114,10 @@ void AdventureMapPopup::buildMap() {
     placeMap();
 }
 
+bool AdventureMapPopup::hidesStage() const {
+    return _decor && drawsAsItIs(*this, *_decor->image());
+}
+
 void AdventureMapPopup::placeMap() {
     const FullScreenPopupParams screen;
     // At the stage's own scale, not the window's, which shrinks to clear a notch.

@@ -28,6 +28,8 @@ public:
     static NavigateExecutor getExecutor();
 
     Ref<ResourcePanelValueObjectGroup> resourcePanelList() override;
+    /// Once built: its ground is opaque, and every resize covers the screen with it again at once.
+    bool hidesStage() const override;
     AdventureMentor* mentor() const { return _mentor.get(); }
     void dispose() override;
 

@@ -520,6 +520,10 @@ Texture* WorldMapView::backdrop() const {
     return backdropFrom(mapAsset(), "campaign_back_picture");
 }
 
+bool WorldMapView::hidesStage() const {
+    return _decor && drawsAsItIs(*this, *_decor);
+}
+
 void WorldMapView::dispose() {
     if (disposed())
         return;

@@ -39,6 +39,8 @@ public:
     /// The windows opened over it, a mission's among them, stand on the map's own backdrop, its
     /// "campaign_back_picture", and not on the town.
     Texture* backdrop() const override;
+    /// Once built: its sea is opaque, and every resize covers the screen with it again at once.
+    bool hidesStage() const override;
 
 protected:
     void load() override;

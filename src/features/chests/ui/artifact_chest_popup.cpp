@@ -253,6 +253,8 @@ public:
     TutorialNode tutorialNode() const override { return TutorialNodes::ARTIFACT_CHEST; }
     /// The chest's new level, its rewards and the others opened here stand on its vault, not on the town.
     Texture* backdrop() const override { return backdropFrom(asset(), "artifact_chest_back_picture"); }
+    /// Once built: its vault is opaque, and every resize covers the screen with it again at once.
+    bool hidesStage() const override { return clip && drawsAsItIs(*this, *clip->chest_bg->graphics()); }
 
 private:
     void build() override {

@@ -134,6 +134,8 @@ public:
     /// The circle stands in the clan's town, so a summon's reward and the others opened here stand on that
     /// town, wherever the circle was opened from.
     Texture* backdrop() const override { return backdropFrom(asset(), "clan_city_bg"); }
+    /// Once built: its sky is opaque, and every resize stretches it over the screen again at once.
+    bool hidesStage() const override { return clip && drawsAsItIs(*this, *clip->bg_image->graphics()); }
 
     TutorialActionsHolder registerTutorial(const TutorialTarget&) override {
         if (!clip)

@@ -72,6 +72,10 @@ public:
     TutorialNode tutorialNode() const override { return TutorialNodes::CHESTS; }
     /// The chest's heroes and the others opened here stand on its stage, not on the town.
     Texture* backdrop() const override { return backdropFrom(asset(), "chest_back_picture"); }
+    /// Once built: its backdrop is opaque, and every resize covers the screen with it again at once.
+    bool hidesStage() const override {
+        return _bg && _bg->backdrop && drawsAsItIs(*this, *_bg->backdrop->graphics());
+    }
 
     TutorialActionsHolder registerTutorial(const TutorialTarget&) override {
         if (!clip)

@@ -63,6 +63,16 @@ const LayoutPlaces::Place& LayoutPlaces::placeOf(const DisplayObject& part) {
     return _places.try_emplace(&part, Place{part.position(), part.scaleX(), part.scaleY()}).first->second;
 }
 
+bool drawsAsItIs(const DisplayObject& window, const DisplayObject& picture) {
+    for (const DisplayObject* part = &picture; part != &window; part = part->parent()) {
+        const bool asItIs = part && part->visible() && part->alpha() == 1 && !part->filter() &&
+                            (part->blendMode() == BlendMode::AUTO || part->blendMode() == BlendMode::NORMAL);
+        if (!asItIs)
+            return false;
+    }
+    return true;
+}
+
 Point LayoutPlaces::of(const DisplayObject& part) {
     return placeOf(part).at;
 }

@@ -62,6 +62,11 @@ private:
     Point frameCorner() const;
 };
 
+/// Whether the window draws the picture as its pixels stand: the picture and every part between them shown,
+/// at full alpha, blended normally and without a filter. A window whose opaque backdrop covers the screen
+/// hides the stage (`hidesStage`) only while it does.
+bool drawsAsItIs(const DisplayObject& window, const DisplayObject& picture);
+
 /// Where the layout puts the parts that a window moves to the screen's edges, kept from the first placing, so
 /// that placing them again after a resize starts from there and not from where the last placing left them.
 class LayoutPlaces {
