@@ -11,8 +11,8 @@
 #include "game/server/account/account_manager.h"
 #include "game/server/account/accounts_model.h"
 #include "game/server/command_manager.h"
-#include "platform/device_services.h"
 #include "platform/platform.h"
+#include "tools/fuzz/known_device.h"
 #include "tools/fuzz/logged_in.h"
 
 #include <filesystem>
@@ -23,21 +23,6 @@ using namespace velmora::test;
 namespace {
 
 namespace fs = std::filesystem;
-
-/// The device's id, which the lookup by device names.
-class KnownDevice : public NativeExtension {
-public:
-    Json call(const std::string& function, const std::vector<Json>&) override {
-        return function == "device_id" ? Json("fuzz-device") : Json();
-    }
-};
-
-/// The platform's account that the player is signed in to, which the lookup by the platform names.
-class SignedIn : public IdentityService {
-public:
-    void requestAccount() override { signal_account.dispatch("fuzz-sync", "Fuzz"); }
-    void requestAdvertisingId() override {}
-};
 
 /// The calls of the start's first request on a device without credentials, in their order.
 constexpr const char* LOOKUPS[] = {"userGetByDevice", "userGetBySync", "indexGet"};
@@ -54,10 +39,7 @@ struct Device {
 
 const Device& device(PlayerDriver& client) {
     static const Device kept = [&] {
-        client.prepareDevice = [](Platform& platform) {
-            platform.deviceDataExtension = make<KnownDevice>();
-            platform.identity = make<SignedIn>();
-        };
+        client.prepareDevice = knownDevice;
         client.restart();
         const AuthData& auth = core().account->model().authData();
         const Json found =
@@ -85,8 +67,7 @@ void loseTheCredentials(PlayerDriver& client) {
     fs::remove_all(data);
     fs::copy(held.stores, data, fs::copy_options::recursive);
     client.prepareDevice = [store = held.store](Platform& platform) {
-        platform.deviceDataExtension = make<KnownDevice>();
-        platform.identity = make<SignedIn>();
+        knownDevice(platform);
         KeyValueStore& settings = platform.stores.open(store);
         for (const char* key : {"accountId", "authKey", "localSyncId"})
             settings.remove(key);
