@@ -1072,6 +1072,24 @@ Json tourneyTop(const Json& clans, const std::vector<int>& totals) {
     return top;
 }
 
+/// The player's clan (0) meets the day's enemy; the other clans pair off in a round robin of their own,
+/// turned day by day: the first of them stays, and the rest go round it.
+std::vector<std::pair<int, int>> pairsOfDay(int count, int enemy, int64_t time) {
+    std::vector<int> others;
+    for (int n = 1; n < count; ++n)
+        if (n != enemy)
+            others.push_back(n);
+    const int64_t ring = static_cast<int64_t>(others.size()) - 1;
+    const auto around = [&](int64_t k) { return others[1 + static_cast<size_t>((k + time / DAY) % ring)]; };
+    std::vector<std::pair<int, int>> pairs;
+    for (int pair = 0; pair < count / 2; ++pair) {
+        const int first = pair == 0 ? 0 : pair == 1 ? others[0] : around(pair - 1);
+        const int second = pair == 0 ? enemy : pair == 1 ? around(0) : around(ring + 1 - pair);
+        pairs.emplace_back(first, second);
+    }
+    return pairs;
+}
+
 Json tourneyInfo(Call& call) {
     const Json clan = requireWarClan(call);
     const Json clans = tourneyClans(call, clan);
@@ -1083,20 +1101,9 @@ Json tourneyInfo(Call& call) {
     for (int day = 1; day <= today; ++day) {
         const int64_t time = dayStart(call.now) - int64_t{today - day} * DAY;
         const DayOfWar war = dayOfWar(call, clan, clans, time);
-        const int enemy = static_cast<int>(war.enemy);
-        // The player's clan meets the day's enemy; the other clans pair off in a round robin of their own,
-        // turned day by day: the first of them stays, and the rest go round it.
-        std::vector<int> others;
-        for (int n = 1; n < count; ++n)
-            if (n != enemy)
-                others.push_back(n);
-        const int64_t ring = static_cast<int64_t>(others.size()) - 1;
-        const auto around = [&](int64_t k) {
-            return others[1 + static_cast<size_t>((k + time / DAY) % ring)];
-        };
-        for (int pair = 0; pair < count / 2; ++pair) {
-            const int first = pair == 0 ? 0 : pair == 1 ? others[0] : around(pair - 1);
-            const int second = pair == 0 ? enemy : pair == 1 ? around(0) : around(ring + 1 - pair);
+        const std::vector<std::pair<int, int>> pairs = pairsOfDay(count, static_cast<int>(war.enemy), time);
+        for (int pair = 0; pair < static_cast<int>(pairs.size()); ++pair) {
+            const auto [first, second] = pairs[static_cast<size_t>(pair)];
             const bool fought = pair == 0 && war.points;
             const int attackPoints = fought ? war.points->first : samplePoints(tourney, day, first);
             const int defenderPoints = fought ? war.points->second : samplePoints(tourney, day, second);

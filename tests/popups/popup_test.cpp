@@ -8,6 +8,7 @@
 #include "game/data/item_storages.h"
 #include "game/server/account/registration_controller.h"
 #include "game/server/command_manager.h"
+#include "game/server/stash.h"
 #include "game/ui/game_view.h"
 #include "game/ui/popups/account_dialogs.h"
 #include "game/ui/popups/message_popups.h"

@@ -12,6 +12,7 @@
 #include "game/offers/offer_windows.h"
 #include "game/player/game_model.h"
 #include "game/server/command.h"
+#include "game/server/stash.h"
 #include "game/ui/popups/auto_popup.h"
 #include "game/ui/popups/popup_list.h"
 #include "game/ui/popups/popup_mediator.h"

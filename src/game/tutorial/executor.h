@@ -1,6 +1,7 @@
 #pragma once
 
-#include "game/server/stash.h"
+#include "base/object.h"
+#include "game/server/stash_params.h"
 
 namespace velmora {
 

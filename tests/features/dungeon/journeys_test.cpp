@@ -13,6 +13,7 @@
 #include "features/titans/model/player_titan_data.h"
 #include "game/data/mechanic_storage.h"
 #include "game/player/player.h"
+#include "game/server/stash.h"
 #include "game/tutorial/actions.h"
 #include "game/ui/navigation/game_navigator.h"
 #include "game/ui/popups/popup_list.h"

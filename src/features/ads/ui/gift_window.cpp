@@ -10,6 +10,7 @@
 #include "game/data/reward.h"
 #include "game/offers/video.h"
 #include "game/server/command_manager.h"
+#include "game/server/stash.h"
 #include "game/ui/game_view.h"
 #include "game/ui/images/spinner.h"
 #include "game/ui/navigation/game_navigator.h"

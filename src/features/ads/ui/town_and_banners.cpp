@@ -2,6 +2,7 @@
 
 #include "game/core/game_core.h"
 #include "game/offers/video.h"
+#include "game/server/stash.h"
 #include "game/ui/game_view.h"
 #include "game/ui/popups/popup.h"
 #include "game/ui/screen_data.h"

@@ -3,7 +3,7 @@
 #include "base/expectant.h"
 #include "base/hash_map.h"
 #include "features/adventures/model/adventure_lib.h"
-#include "game/server/stash.h"
+#include "game/server/stash_params.h"
 
 namespace velmora {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/adventures/model/adventure_models.h"
-#include "game/server/stash.h"
+#include "game/server/stash_params.h"
 
 #include <map>
 

@@ -11,6 +11,7 @@
 #include "game/core/game_core.h"
 #include "game/offers/offer_manager.h"
 #include "game/requirements/requirements.h"
+#include "game/server/stash.h"
 #include "game/ui/game_view.h"
 #include "game/ui/navigation/key_navigator.h"
 #include "game/ui/screen_data.h"

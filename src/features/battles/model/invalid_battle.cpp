@@ -10,6 +10,7 @@
 #include "game/core/error_reports.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
+#include "game/server/stash.h"
 #include "game/ui/popups/message_popups.h"
 #include "game/ui/popups/popup_list.h"
 

@@ -6,6 +6,7 @@
 #include "features/billing/ui/vip_badge.h"
 #include "game/player/game_model.h"
 #include "game/server/command.h"
+#include "game/server/stash.h"
 #include "game/tutorial/tutorial.h"
 #include "game/ui/game_view.h"
 #include "game/ui/popups/message_popups.h"

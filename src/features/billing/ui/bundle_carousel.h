@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/billing/model/bundles.h"
-#include "game/server/stash.h"
+#include "game/server/stash_params.h"
 
 namespace velmora {
 

@@ -33,6 +33,7 @@
 #include "game/offers/offer_library.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
+#include "game/server/stash.h"
 #include "game/ui/navigation/key_navigator.h"
 #include "game/ui/popups/popup.h"
 #include "game/ui/text/markup.h"

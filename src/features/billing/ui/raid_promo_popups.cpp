@@ -7,6 +7,7 @@
 #include "game/core/game_core.h"
 #include "game/data/image_data.h"
 #include "game/player/game_model.h"
+#include "game/server/stash.h"
 #include "game/ui/images/game_image.h"
 #include "game/ui/popups/popup.h"
 

@@ -22,6 +22,7 @@
 #include "game/player/refillables.h"
 #include "game/requirements/requirements.h"
 #include "game/server/command_manager.h"
+#include "game/server/stash.h"
 #include "game/ui/game_view.h"
 #include "game/ui/navigation/game_navigator.h"
 #include "game/ui/popups/popup.h"

@@ -175,6 +175,27 @@ bool FlyingDropLayer::update(Instance& icon, double timeDelta) {
         return true;
     }
     icon.view->setVisible(true);
+    const Point at = flightPoint(icon, timeDelta);
+
+    double scale = 0.8 * icon.depth;
+    double fade = 1;
+    if (icon.type == TYPE_COIN) {
+        if (t > end - 0.3) {
+            fade = std::clamp((end - t) / 0.3, 0.0, 1.0);
+            scale *= 0.6 + 0.4 * fade;
+        } else {
+            fade = std::clamp((t - d) / 0.25, 0.0, 1.0);
+            scale *= fade;
+        }
+    }
+    icon.view->setAlpha(fade * (0.8 + 0.2 * icon.depth));
+    place(*icon.view, icon.width, icon.height, at.x, at.y, scale);
+    return true;
+}
+
+Point FlyingDropLayer::flightPoint(Instance& icon, double timeDelta) {
+    const double t = icon.lifetime;
+    const double d = icon.delay;
     const double floating = 1.2 + 0.3 * d - d;
     const double wobble = 0.125 * decay(t, d + 0.2 * floating, floating, 12);
     Point at;
@@ -193,21 +214,7 @@ bool FlyingDropLayer::update(Instance& icon, double timeDelta) {
     }
     at.x += wobble * (icon.floatingPoint.x - icon.startPoint.x);
     at.y += wobble * (icon.floatingPoint.y - icon.startPoint.y);
-
-    double scale = 0.8 * icon.depth;
-    double fade = 1;
-    if (icon.type == TYPE_COIN) {
-        if (t > end - 0.3) {
-            fade = std::clamp((end - t) / 0.3, 0.0, 1.0);
-            scale *= 0.6 + 0.4 * fade;
-        } else {
-            fade = std::clamp((t - d) / 0.25, 0.0, 1.0);
-            scale *= fade;
-        }
-    }
-    icon.view->setAlpha(fade * (0.8 + 0.2 * icon.depth));
-    place(*icon.view, icon.width, icon.height, at.x, at.y, scale);
-    return true;
+    return at;
 }
 
 void FlyingDropLayer::bang(Instance& icon) {

@@ -54,6 +54,8 @@ private:
 
     /// False once the icon has ended.
     bool update(Instance& icon, double timeDelta);
+    /// Where the icon is on its way at its lifetime, bursting a hero's on the frame it stops floating.
+    Point flightPoint(Instance& icon, double timeDelta);
     void bang(Instance& icon);
     Point panelTarget(const InventoryItem& item) const;
 

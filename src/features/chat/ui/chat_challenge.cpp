@@ -13,6 +13,7 @@
 #include "game/data/mechanic_storage.h"
 #include "game/data/rule_storage.h"
 #include "game/player/game_model.h"
+#include "game/server/stash.h"
 #include "game/ui/popups/popup.h"
 #include "game/ui/text/clip_input.h"
 

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "base/scheduler.h"
 #include "base/signal.h"
 #include "controls/list_collection.h"
 #include "features/chat/model/chat_message.h"
-#include "game/server/stash.h"
+#include "game/server/stash_params.h"
 #include "game/ui/widgets/scrolled_list.h"
 #include "game/ui/widgets/tabs.h"
 

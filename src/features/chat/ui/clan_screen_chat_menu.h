@@ -1,7 +1,7 @@
 #pragma once
 
 #include "display/sprite.h"
-#include "game/server/stash.h"
+#include "game/server/stash_params.h"
 #include "game/ui/popups/popup_base.h"
 
 #include <optional>

@@ -5,7 +5,7 @@
 #include "game/data/reward.h"
 #include "game/offers/loot_box_offer.h"
 #include "game/server/cost_command.h"
-#include "game/server/stash.h"
+#include "game/server/stash_params.h"
 
 #include <optional>
 

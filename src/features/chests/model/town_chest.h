@@ -2,7 +2,7 @@
 
 #include "game/data/description.h"
 #include "game/server/cost_command.h"
-#include "game/server/stash.h"
+#include "game/server/stash_params.h"
 
 namespace velmora {
 

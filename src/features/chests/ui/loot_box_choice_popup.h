@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/server/stash.h"
+#include "game/server/stash_params.h"
 
 namespace velmora {
 

@@ -18,6 +18,7 @@
 #include "game/player/player.h"
 #include "game/player/player_inventory.h"
 #include "game/server/command_manager.h"
+#include "game/server/stash.h"
 #include "game/ui/navigation/game_navigator.h"
 #include "game/ui/popups/popup_base.h"
 #include "game/ui/popups/popup_list.h"

@@ -13,6 +13,7 @@
 #include "game/data/rule_storage.h"
 #include "game/player/game_model.h"
 #include "game/player/player_inventory.h"
+#include "game/server/stash.h"
 #include "game/ui/navigation/game_navigator.h"
 #include "game/ui/popups/popup.h"
 #include "game/ui/tiles/cost_button.h"

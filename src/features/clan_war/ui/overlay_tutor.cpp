@@ -13,6 +13,7 @@
 #include "game/data/rule_storage.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
+#include "game/server/stash.h"
 #include "game/ui/popups/popup_background.h"
 #include "game/ui/screen_data.h"
 #include "game/ui/widgets/toggle_group.h"

@@ -5,7 +5,7 @@
 
 #include "clip/gui/gui_clip.h"
 #include "features/clan_war/ui/clan_war_clips.h"
-#include "game/server/stash.h"
+#include "game/server/stash_params.h"
 #include "game/ui/popups/popup_background.h"
 
 #include <cmath>

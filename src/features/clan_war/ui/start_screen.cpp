@@ -33,6 +33,7 @@
 #include "game/data/rule_storage.h"
 #include "game/player/player.h"
 #include "game/server/command.h"
+#include "game/server/stash.h"
 #include "game/ui/game_view.h"
 #include "game/ui/navigation/game_navigator.h"
 #include "game/ui/popups/popup_background.h"

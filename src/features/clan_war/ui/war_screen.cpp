@@ -129,6 +129,19 @@ void ClanWarScreen::onAssetLoaded() {
             ours ? _mediator->action_selectMyBuilding(*fortification)
                  : _mediator->action_selectEnemyBuilding(*fortification);
         });
+    followSides();
+    showMaps();
+    addTutorial();
+    setState(ClanWarScreenClip::PAGE_THEIRS, 0);
+    followPage(ClanWarScreenClip::PAGE_THEIRS);
+
+    // The map is the war's: it closes as the war ends, as the other war's map does, back onto the start
+    // screen, which tells of the next war.
+    clanWarData().hasActiveWarChange.add(this, &ClanWarScreen::closeWhenTheWarEnds);
+    closeWhenTheWarEnds();
+}
+
+void ClanWarScreen::followSides() {
     for (const bool ours : {true, false}) {
         ClanWarParticipantValueObject& side =
             ours ? _mediator->participant_us() : _mediator->participant_them();
@@ -138,8 +151,9 @@ void ClanWarScreen::onAssetLoaded() {
             slot->property_clanWarSlotState().signal_update.add(
                 this, [this](const ClanWarSlotState*) { showMaps(); });
     }
-    showMaps();
+}
 
+void ClanWarScreen::addTutorial() {
     RsxGameAsset* tutorAsset = AssetStorage::rsx().getByName(OverlayTutorClip::ASSET);
     _tutor = tutorAsset->create<ClanWarScreenTutorClip>(ClanWarScreenTutorClip::CLIP);
     _tutor->createToggle(*tutorAsset);
@@ -155,13 +169,6 @@ void ClanWarScreen::onAssetLoaded() {
         _tutor->graphics()->setVisible(false);
     });
     _clip->signal_turnComplete.add(this, &ClanWarScreen::followPage);
-    setState(ClanWarScreenClip::PAGE_THEIRS, 0);
-    followPage(ClanWarScreenClip::PAGE_THEIRS);
-
-    // The map is the war's: it closes as the war ends, as the other war's map does, back onto the start
-    // screen, which tells of the next war.
-    clanWarData().hasActiveWarChange.add(this, &ClanWarScreen::closeWhenTheWarEnds);
-    closeWhenTheWarEnds();
 }
 
 void ClanWarScreen::closeWhenTheWarEnds() {

@@ -141,6 +141,9 @@ public:
 
 private:
     void onAssetLoaded() override;
+    /// Both maps are drawn again as either side's points or any of its slots change.
+    void followSides();
+    void addTutorial();
     void showMaps();
     void followPage(int page);
     void closeWhenTheWarEnds();

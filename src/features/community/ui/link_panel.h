@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/community/model/community.h"
-#include "game/server/stash.h"
+#include "game/server/stash_params.h"
 #include "game/ui/widgets/clip_button.h"
 
 namespace velmora {

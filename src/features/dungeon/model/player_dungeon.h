@@ -4,7 +4,7 @@
 #include "base/signal.h"
 #include "features/dungeon/model/dungeon_description.h"
 #include "features/tower/model/player_tower.h"
-#include "game/server/stash.h"
+#include "game/server/stash_params.h"
 
 #include <map>
 #include <vector>

@@ -30,6 +30,7 @@
 #include "game/player/game_model.h"
 #include "game/player/player.h"
 #include "game/server/command_manager.h"
+#include "game/server/stash.h"
 #include "game/tutorial/actions.h"
 #include "game/ui/game_view.h"
 #include "game/ui/navigation/game_navigator.h"

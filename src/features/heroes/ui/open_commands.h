@@ -2,7 +2,7 @@
 
 // The ways in which other windows open a unit's own. None of them sends anything to the server.
 
-#include "game/server/stash.h"
+#include "game/server/stash_params.h"
 
 namespace velmora {
 

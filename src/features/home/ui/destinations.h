@@ -1,7 +1,7 @@
 #pragma once
 
 #include "display/geometry.h"
-#include "game/server/stash.h"
+#include "game/server/stash_params.h"
 #include "game/tutorial/actions.h"
 
 #include <functional>

@@ -26,6 +26,7 @@
 #include "game/player/player.h"
 #include "game/player/user_info.h"
 #include "game/requirements/requirements.h"
+#include "game/server/stash.h"
 #include "game/tutorial/tutorial.h"
 #include "game/ui/game_view.h"
 #include "game/ui/images/clip_images.h"

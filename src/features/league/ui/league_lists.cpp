@@ -26,6 +26,7 @@
 #include "game/player/user_info.h"
 #include "game/server/command.h"
 #include "game/server/command_manager.h"
+#include "game/server/stash.h"
 #include "game/ui/images/game_image.h"
 #include "game/ui/images/spinner.h"
 #include "game/ui/popups/popup.h"

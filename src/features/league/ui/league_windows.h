@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/server/stash.h"
+#include "game/server/stash_params.h"
 #include "game/ui/navigation/key_navigator.h"
 #include "game/ui/shell/startup_dialogs.h"
 

@@ -6,6 +6,7 @@
 #include "game/core/error_reports.h"
 #include "game/core/game_core.h"
 #include "game/data/mechanic_storage.h"
+#include "game/server/stash.h"
 #include "game/ui/game_view.h"
 #include "game/ui/navigation/game_navigator.h"
 #include "game/ui/popups/popup_list.h"

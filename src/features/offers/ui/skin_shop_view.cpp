@@ -22,6 +22,7 @@
 #include "game/offers/welcome_back.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
+#include "game/server/stash.h"
 #include "game/ui/popups/popup.h"
 #include "game/ui/popups/popup_list.h"
 #include "game/ui/popups/popup_manager.h"

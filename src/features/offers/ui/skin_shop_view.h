@@ -5,7 +5,7 @@
 #include "features/quests/ui/special_quest_event_view.h"
 #include "game/assets/rsx_game_asset.h"
 #include "game/markers/notify_icons.h"
-#include "game/server/stash.h"
+#include "game/server/stash_params.h"
 
 namespace velmora {
 

@@ -25,6 +25,7 @@
 #include "game/player/game_model.h"
 #include "game/player/player.h"
 #include "game/player/player_commands.h"
+#include "game/server/stash.h"
 #include "game/ui/game_view.h"
 #include "game/ui/images/game_image.h"
 #include "game/ui/popups/popup.h"

@@ -3,7 +3,7 @@
 #include "features/quests/model/daily_bonus.h"
 #include "features/quests/model/quest_entries.h"
 #include "game/server/cost_command.h"
-#include "game/server/stash.h"
+#include "game/server/stash_params.h"
 
 namespace velmora {
 

@@ -14,6 +14,7 @@
 #include "game/data/data_storage.h"
 #include "game/player/game_model.h"
 #include "game/server/command_manager.h"
+#include "game/server/stash.h"
 #include "game/tutorial/tutorial.h"
 #include "game/ui/navigation/game_navigator.h"
 #include "game/ui/popups/popup.h"

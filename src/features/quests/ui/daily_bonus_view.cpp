@@ -13,6 +13,7 @@
 #include "game/data/level_storage.h"
 #include "game/player/game_model.h"
 #include "game/server/command_manager.h"
+#include "game/server/stash.h"
 #include "game/ui/popups/popup.h"
 #include "game/ui/resources/reward_animations.h"
 #include "game/ui/tiles/item_tiles.h"

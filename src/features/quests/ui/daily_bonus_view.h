@@ -2,7 +2,7 @@
 
 #include "controls/layout_group.h"
 #include "features/quests/ui/special_quest_event_view.h"
-#include "game/server/stash.h"
+#include "game/server/stash_params.h"
 
 #include <optional>
 

@@ -3,6 +3,7 @@
 #include "features/quests/model/quest_entries.h"
 #include "game/assets/asset_storage.h"
 #include "game/assets/game_sounds.h"
+#include "game/server/stash.h"
 #include "game/tutorial/tutorial.h"
 #include "game/ui/popups/popup.h"
 #include "game/ui/resources/reward_animations.h"

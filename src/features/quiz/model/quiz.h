@@ -3,7 +3,7 @@
 #include "base/property.h"
 #include "features/quiz/model/quiz_rule.h"
 #include "game/server/cost_command.h"
-#include "game/server/stash.h"
+#include "game/server/stash_params.h"
 
 #include <functional>
 

@@ -28,6 +28,7 @@
 #include "game/player/game_model.h"
 #include "game/player/player.h"
 #include "game/player/user_info.h"
+#include "game/server/stash.h"
 #include "game/ui/game_view.h"
 #include "game/ui/images/clip_images.h"
 #include "game/ui/images/game_image.h"

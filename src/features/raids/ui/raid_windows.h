@@ -2,7 +2,7 @@
 
 #include "base/object.h"
 #include "features/raids/model/raids.h"
-#include "game/server/stash.h"
+#include "game/server/stash_params.h"
 
 namespace velmora {
 

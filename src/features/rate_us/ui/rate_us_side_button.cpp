@@ -2,6 +2,7 @@
 
 #include "features/rate_us/model/rate_us.h"
 #include "game/core/game_core.h"
+#include "game/server/stash.h"
 #include "game/ui/popups/popup.h"
 #include "game/ui/screen_data.h"
 

@@ -15,6 +15,7 @@
 #include "game/data/data_storage.h"
 #include "game/player/game_model.h"
 #include "game/player/refillables.h"
+#include "game/server/stash.h"
 #include "game/ui/navigation/game_navigator.h"
 #include "game/ui/popups/popup.h"
 #include "game/ui/popups/popup_background.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/runes/ui/forge_tabs.h"
-#include "game/server/stash.h"
+#include "game/server/stash_params.h"
 
 namespace velmora {
 

@@ -19,6 +19,7 @@
 #include "game/data/rule_storage.h"
 #include "game/device/platform_facade.h"
 #include "game/player/game_model.h"
+#include "game/server/stash.h"
 #include "game/tutorial/tutorial.h"
 #include "game/ui/navigation/game_navigator.h"
 #include "game/ui/popups/popup.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/object.h"
-#include "game/server/stash.h"
+#include "game/server/stash_params.h"
 
 #include <any>
 #include <functional>

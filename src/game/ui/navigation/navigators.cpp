@@ -19,6 +19,7 @@
 #include "game/data/refillable_storage.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
+#include "game/server/stash.h"
 #include "game/tutorial/descriptions.h"
 #include "game/tutorial/task.h"
 #include "game/tutorial/tutorial.h"

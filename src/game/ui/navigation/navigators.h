@@ -4,7 +4,7 @@
 
 #include "base/json.h"
 #include "base/signal.h"
-#include "game/server/stash.h"
+#include "game/server/stash_params.h"
 
 #include <functional>
 #include <map>

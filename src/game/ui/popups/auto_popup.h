@@ -1,6 +1,8 @@
 #pragma once
 
-#include "game/server/stash.h"
+#include "base/object.h"
+#include "base/signal.h"
+#include "game/server/stash_params.h"
 
 namespace velmora {
 

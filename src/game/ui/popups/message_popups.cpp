@@ -8,6 +8,7 @@
 #include "game/data/item_storages.h"
 #include "game/data/mechanic_storage.h"
 #include "game/server/account/account_manager.h"
+#include "game/server/stash.h"
 #include "game/ui/navigation/game_navigator.h"
 #include "game/ui/popups/popup.h"
 #include "game/ui/popups/popup_manager.h"

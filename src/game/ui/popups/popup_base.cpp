@@ -3,6 +3,7 @@
 #include "base/logger.h"
 #include "base/numbers.h"
 #include "game/assets/rsx_game_asset.h"
+#include "game/server/stash.h"
 #include "game/ui/game_view.h"
 #include "game/ui/popups/popup_background.h"
 #include "game/ui/popups/popup_manager.h"

@@ -3,7 +3,7 @@
 #include "base/expectant.h"
 #include "base/scheduler.h"
 #include "controls/layout_group.h"
-#include "game/server/stash.h"
+#include "game/server/stash_params.h"
 
 #include <functional>
 

@@ -7,6 +7,7 @@
 #include "display/stage.h"
 #include "game/assets/popup_theme.h"
 #include "game/debug/click_loger.h"
+#include "game/server/stash.h"
 #include "game/tutorial/tutorial.h"
 #include "game/ui/game_view.h"
 #include "game/ui/popups/popup_background.h"

@@ -2,6 +2,7 @@
 
 #include "base/logger.h"
 #include "game/player/game_model.h"
+#include "game/server/stash.h"
 #include "game/ui/popups/popup_base.h"
 #include "game/ui/resources/resource_panel_model.h"
 

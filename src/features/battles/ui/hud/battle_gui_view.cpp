@@ -19,6 +19,7 @@
 #include "features/heroes/model/hero_description.h"
 #include "game/data/data_storage.h"
 #include "game/data/reward.h"
+#include "game/server/stash.h"
 #include "game/ui/popups/popup.h"
 #include "game/ui/screen_data.h"
 

@@ -194,6 +194,18 @@ void ClanWarBattleResultPopup::show() {
     ClanWarCurrentBattle& current = battle();
     _clip->attacker->setPoints(current.attackerPoints());
     _clip->defender->setPoints(current.defenderPoints());
+    showFought(current);
+    const bool next = current.haveBattle();
+    _clip->tf_countdown->setVisible(next);
+    _clip->slot_points->graphics()->setVisible(!next);
+    GameTimer::instance().oneSecTimer.removeAll(this);
+    if (next)
+        showNextBattle();
+    else
+        showTaken(current);
+}
+
+void ClanWarBattleResultPopup::showFought(const ClanWarCurrentBattle& current) {
     const auto& fought = current.prevBattles();
     _clip->battle.showFirst(fought.size(), [&](ClanWarBattleRowClip& row, size_t index) {
         // The teams face each other across the middle, as in the team window and the grand arena's result.
@@ -207,18 +219,17 @@ void ClanWarBattleResultPopup::show() {
         row.tf_result_lost->setVisible(!beaten);
     });
     fitRows(fought.size());
-    const bool next = current.haveBattle();
-    _clip->tf_countdown->setVisible(next);
-    _clip->slot_points->graphics()->setVisible(!next);
-    GameTimer::instance().oneSecTimer.removeAll(this);
-    if (next) {
-        _clip->button_ok->setLabel(translate("UI_DIALOG_GRAND_NEXT_BATTLE"));
-        _clip->tf_header->setText(translate("UI_CLAN_WAR_VICTORY_TF_LABEL_HEADER"));
-        _clip->fortification_points->graphics()->setVisible(false);
-        GameTimer::instance().oneSecTimer.add(this, &ClanWarBattleResultPopup::showCountdown);
-        showCountdown();
-        return;
-    }
+}
+
+void ClanWarBattleResultPopup::showNextBattle() {
+    _clip->button_ok->setLabel(translate("UI_DIALOG_GRAND_NEXT_BATTLE"));
+    _clip->tf_header->setText(translate("UI_CLAN_WAR_VICTORY_TF_LABEL_HEADER"));
+    _clip->fortification_points->graphics()->setVisible(false);
+    GameTimer::instance().oneSecTimer.add(this, &ClanWarBattleResultPopup::showCountdown);
+    showCountdown();
+}
+
+void ClanWarBattleResultPopup::showTaken(const ClanWarCurrentBattle& current) {
     _clip->button_ok->setLabel(translate("UI_DIALOG_ARENA_VICTORY_OK"));
     _clip->tf_header->setText(translate(victory() ? "UI_DIALOG_ARENA_VICTORY" : "UI_DIALOG_MISSION_DEFEAT"));
     _clip->slot_points->show(translate("UI_CLAN_WAR_VICTORY_TF_LABEL_POINTS_BASE_NOT_VICTORY"),

@@ -30,6 +30,11 @@ public:
 private:
     void onAssetLoaded() override;
     void show();
+    void showFought(const ClanWarCurrentBattle& current);
+    /// The way on to the next battle, with its countdown.
+    void showNextBattle();
+    /// The attack is over: what its slot and the slot's fortification brought.
+    void showTaken(const ClanWarCurrentBattle& current);
     void showCountdown();
     void fitRows(size_t fought);
 

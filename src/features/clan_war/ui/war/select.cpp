@@ -22,6 +22,7 @@
 #include "game/player/player.h"
 #include "game/player/user_info.h"
 #include "game/server/command.h"
+#include "game/server/stash.h"
 #include "game/ui/game_view.h"
 #include "game/ui/images/spinner.h"
 #include "game/ui/navigation/game_navigator.h"

@@ -25,6 +25,7 @@
 #include "game/player/game_model.h"
 #include "game/player/player.h"
 #include "game/player/user_info.h"
+#include "game/server/stash.h"
 #include "game/ui/game_view.h"
 #include "game/ui/tiles/hero_portrait.h"
 #include "game/ui/tiles/player_portrait.h"
