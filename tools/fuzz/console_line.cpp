@@ -4,9 +4,7 @@
 // are closed after each input. The console may refuse a line; the client must never crash.
 
 #include "controls/text_input.h"
-#include "features/battles/model/battle_thread.h"
 #include "platform/input.h"
-#include "support/client/battle_fixture.h"
 #include "tools/fuzz/logged_in.h"
 
 using namespace velmora;
@@ -46,13 +44,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     lines.resize(std::min(lines.size(), MOST_LINES));
     for (const std::string& line : lines)
         enter(client, line);
-    if (isBattleShown())
-        fightToTheEnd(client);
-    Scheduler::instance().runTurn([] {
-        if (isBattleShown())
-            closeBattleScreen();
-        GamePopupManager::closeAll();
-    });
-    digest(client);
+    endWhatTheInputOpened(client);
     return 0;
 }

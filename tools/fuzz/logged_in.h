@@ -10,6 +10,7 @@
 #include "game/server/command_manager.h"
 #include "game/ui/popups/popup_manager.h"
 #include "sandbox/call.h"
+#include "support/client/battle_fixture.h"
 #include "support/client/player_driver.h"
 #include "support/environment.h"
 
@@ -90,6 +91,19 @@ inline void digest(PlayerDriver& client) {
     for (const std::string& key : client.takeErrors())
         if (told.insert(key).second)
             std::fprintf(stderr, "fuzzer: the client reported: %s\n", key.c_str());
+}
+
+/// Fights a battle that the input started to its end, closes it and every window, and lets the client take
+/// in the rest: the next input starts from the town again.
+inline void endWhatTheInputOpened(PlayerDriver& client) {
+    if (isBattleShown())
+        fightToTheEnd(client);
+    Scheduler::instance().runTurn([] {
+        if (isBattleShown())
+            closeBattleScreen();
+        GamePopupManager::closeAll();
+    });
+    digest(client);
 }
 
 /// Answers `call` once with the stored responses and the input laid over them while the client asks for it,

@@ -6,13 +6,10 @@
 // other input is the whole answer. A battle that starts is fought to its end at once. The client may refuse a
 // replay; it must never crash.
 
-#include "features/battles/model/battle_thread.h"
 #include "features/battles/model/replay_commands.h"
 #include "features/battles/ui/battle_screen.h"
 #include "game/player/player.h"
 #include "game/server/rpc/rpc_request.h"
-#include "game/ui/popups/popup_manager.h"
-#include "support/client/battle_fixture.h"
 #include "tools/fuzz/logged_in.h"
 
 #include <cstdlib>
@@ -107,13 +104,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Scheduler::instance().runTurn([&] { watch(data[0]); });
     client.settle();
     client.network().clearPlans();
-    if (isBattleShown())
-        fightToTheEnd(client);
-    Scheduler::instance().runTurn([] {
-        if (isBattleShown())
-            closeBattleScreen();
-        GamePopupManager::closeAll();
-    });
-    digest(client);
+    endWhatTheInputOpened(client);
     return 0;
 }

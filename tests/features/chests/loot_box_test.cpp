@@ -43,6 +43,29 @@ protected:
     PlayerSpecialOfferThreeBoxes& fair() {
         return *dynamic_cast<PlayerSpecialOfferThreeBoxes*>(player().specialOffer->getSpecialOfferById(FAIR));
     }
+
+    /// An offer of the test's own, of two boxes in the given order.
+    void giveAnOfferOfTwoBoxes(const std::string& first, const std::string& second) {
+        const auto box = [](int price, int order) {
+            return Json::object({{"x1", Json::object({{"starmoney", price}})},
+                                 {"x10", Json::object({{"starmoney", 8 * price}})},
+                                 {"order", order}});
+        };
+        Json record = Json::parse(R"({"id": 901, "offerType": "threeBoxes",
+            "clientData": {"popup": {"asset": "dialog_three_boxes.rsx", "clip": "easter_popup_graphic"}}})");
+        // Listed the other way round: the window stands them by their order.
+        record.objectAt("offerData")
+            .set("lootBoxes", Json::object({{second, box(50, 2)}, {first, box(200, 1)}}));
+        record.set("endTime", serverNow() + 600);
+        player().specialOffer->applyUpdates({{record}, {}});
+    }
+
+    void openTheOfferOfTwoBoxes() {
+        view().navigator->navigateTo(
+            ThreeBoxesWindows::WINDOW_NAME, {},
+            WeakRef<PlayerSpecialOfferEntry>(player().specialOffer->getSpecialOfferById(901)));
+        settle();
+    }
 };
 
 TEST_F(ThreeBoxes, TheFairMarksTheFreeBoxWhichOpensFreeThenTenForGemsUntilTheFairEnds) {
@@ -194,17 +217,8 @@ TEST_F(ThreeBoxes, TheTimerShowsDaysOnlyBeyondTheLastDay) {
 
 TEST_F(ThreeBoxes, AnOfferOfTwoBoxesLeavesTheThirdColumnOut) {
     loginAtFair(3600);
-    Json record = Json::parse(R"({"id": 901, "offerType": "threeBoxes",
-        "offerData": {"lootBoxes": {
-            "easter_box_bronze": {"x1": {"starmoney": 50}, "x10": {"starmoney": 400}, "order": 2},
-            "easter_box_gold": {"x1": {"starmoney": 200}, "x10": {"starmoney": 1600}, "order": 1}}},
-        "clientData": {"popup": {"asset": "dialog_three_boxes.rsx", "clip": "easter_popup_graphic"}}})");
-    record.set("endTime", serverNow() + 600);
-    player().specialOffer->applyUpdates({{record}, {}});
-    view().navigator->navigateTo(
-        ThreeBoxesWindows::WINDOW_NAME, {},
-        WeakRef<PlayerSpecialOfferEntry>(player().specialOffer->getSpecialOfferById(901)));
-    settle();
+    giveAnOfferOfTwoBoxes("easter_box_gold", "easter_box_bronze");
+    openTheOfferOfTwoBoxes();
     ASSERT_EQ(topWindowName(), ThreeBoxesWindows::WINDOW_NAME);
     EXPECT_EQ(text("tf_box_1"), "Golden Box") << "the boxes stand in their order";
     EXPECT_TRUE(isShown("button_open_2"));
@@ -216,19 +230,10 @@ TEST_F(ThreeBoxes, AnOfferOfTwoBoxesLeavesTheThirdColumnOut) {
 // all fit shows no empty track.
 TEST_F(ThreeBoxes, TheDropListsBarShowsAndFollowsOnlyWhileItScrolls) {
     loginAtFair(3600);
-    Json record = Json::parse(R"({"id": 901, "offerType": "threeBoxes",
-        "offerData": {"lootBoxes": {
-            "easter_box_bronze": {"x1": {"starmoney": 50}, "x10": {"starmoney": 400}, "order": 1},
-            "shop_box_gold": {"x1": {"starmoney": 200}, "x10": {"starmoney": 1600}, "order": 2}}},
-        "clientData": {"popup": {"asset": "dialog_three_boxes.rsx", "clip": "easter_popup_graphic"}}})");
-    record.set("endTime", serverNow() + 600);
-    player().specialOffer->applyUpdates({{record}, {}});
+    giveAnOfferOfTwoBoxes("easter_box_bronze", "shop_box_gold");
     for (const bool many : {false, true}) {
         SCOPED_TRACE(many ? "the gold box" : "the bronze box");
-        view().navigator->navigateTo(
-            ThreeBoxesWindows::WINDOW_NAME, {},
-            WeakRef<PlayerSpecialOfferEntry>(player().specialOffer->getSpecialOfferById(901)));
-        settle();
+        openTheOfferOfTwoBoxes();
         tap(many ? "button_open_2" : "button_open_1");
         ASSERT_EQ(topWindowName(), "threeBoxesOneBox");
         List& drops = *bound<ClipListBase>("list").list;
