@@ -287,20 +287,25 @@ void DungeonFloorTeamRenderer::teleportHeroes() {
         return;
     const bool stairsFromRight = !floor->rightExit && floor->isRightmost;
     const bool stairsFromLeft = floor->rightExit && floor->isLeftmost;
-    if (stairsFromRight || stairsFromLeft) {
-        // Down the stairs at the row's end into the room.
-        const double shift = stairsFromRight ? STAIRS_ARRIVAL : -STAIRS_ARRIVAL;
-        for (FreeDungeonHero* walker : walkers()) {
-            const Point place = getHeroTargetPosition(walker->teamIndex, walker->isTitan);
-            walker->setPosition(place.x + shift, place.y);
-            walker->targetPosition(place.x, place.y);
-            walker->advanceTime(0);
-            walker->terrain = stairsFromRight ? &terrainLeft : &terrainRight;
-        }
-        advanceScene(0);
-        return;
+    if (stairsFromRight || stairsFromLeft)
+        arriveDownStairs(stairsFromRight);
+    else
+        arriveFromBehind();
+}
+
+void DungeonFloorTeamRenderer::arriveDownStairs(bool fromRight) {
+    const double shift = fromRight ? STAIRS_ARRIVAL : -STAIRS_ARRIVAL;
+    for (FreeDungeonHero* walker : walkers()) {
+        const Point place = getHeroTargetPosition(walker->teamIndex, walker->isTitan);
+        walker->setPosition(place.x + shift, place.y);
+        walker->targetPosition(place.x, place.y);
+        walker->advanceTime(0);
+        walker->terrain = fromRight ? &terrainLeft : &terrainRight;
     }
-    // Just outside the screen's edge behind the line, from where it walks in.
+    advanceScene(0);
+}
+
+void DungeonFloorTeamRenderer::arriveFromBehind() {
     const int d = direction();
     const double appWidth = FullScreenPopupParams().localAppWidth;
     const double edge =

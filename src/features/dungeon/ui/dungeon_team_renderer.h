@@ -98,6 +98,10 @@ private:
     void placeWalker(FreeDungeonHero& hero, HeroRsxAsset& asset, bool isTitan);
     void prepareHeroesToMovement();
     void teleportHeroes();
+    /// The line comes down the stairs at the row's end into the room.
+    void arriveDownStairs(bool fromRight);
+    /// The line stands just outside the screen's edge behind it, from where it walks in.
+    void arriveFromBehind();
     void rebuild();
     void clearHeroes();
     void cancelCallbacks();
