@@ -345,6 +345,31 @@ Json enemyRecord(Call& call, const std::string& id, int place, int multiplier) {
                          {"heroes", shownTeam(call, user, defence)}});
 }
 
+/// The rivals offered from a group of `count` others ranked from the top, the player standing at `at` among
+/// them: their indices with the multipliers of their points.
+std::vector<std::pair<int, int>> pickEnemies(int count, int at) {
+    std::vector<std::pair<int, int>> picks;
+    const int last = count - 1;
+    const auto taken = [&picks](int index) {
+        return std::ranges::count(picks, index, &std::pair<int, int>::first) > 0;
+    };
+    for (auto [offset, multiplier] : {std::pair(-3, 2), std::pair(-1, 1), std::pair(0, 1)}) {
+        if (count == 0)
+            break;
+        // The next free rival below the aim, or above it at the foot of the group.
+        const int aim = std::clamp(at + offset, 0, last);
+        int below = aim;
+        while (below <= last && taken(below))
+            ++below;
+        int above = aim;
+        while (above >= 0 && taken(above))
+            --above;
+        if (const int index = below <= last ? below : above; index >= 0)
+            picks.emplace_back(index, multiplier);
+    }
+    return picks;
+}
+
 /// Two above the player, the higher one worth double, and one below; the qualification league meets the
 /// lowest league's last group, whose rivals are the weakest and so the nearest to a newcomer. A group that
 /// runs short leaves empty slots.
@@ -361,28 +386,9 @@ Json offerEnemies(Call& call) {
                          [&](const Row& row) { return row.id != call.userId(); });
     const int place = grouped ? placeIn(rows, call.userId()) : static_cast<int>(others.size()) + 1;
     const int at = std::clamp(place - 1, 0, static_cast<int>(others.size()));
-    std::vector<std::pair<int, int>> picks; // index in `others`, multiplier
-    const int last = static_cast<int>(others.size()) - 1;
-    const auto taken = [&picks](int index) {
-        return std::ranges::count(picks, index, &std::pair<int, int>::first) > 0;
-    };
-    for (auto [offset, multiplier] : {std::pair(-3, 2), std::pair(-1, 1), std::pair(0, 1)}) {
-        if (others.empty())
-            break;
-        // The next free rival below the aim, or above it at the foot of the group.
-        const int aim = std::clamp(at + offset, 0, last);
-        int below = aim;
-        while (below <= last && taken(below))
-            ++below;
-        int above = aim;
-        while (above >= 0 && taken(above))
-            --above;
-        if (const int index = below <= last ? below : above; index >= 0)
-            picks.emplace_back(index, multiplier);
-    }
     Json offered = Json::array();
     Json records = Json::array();
-    for (const auto& [index, multiplier] : picks) {
+    for (const auto& [index, multiplier] : pickEnemies(static_cast<int>(others.size()), at)) {
         const Row& row = others[index];
         offered.push(Json::object({{"id", row.id}, {"multiplier", multiplier}}));
         records.push(enemyRecord(call, row.id, placeIn(rows, row.id), multiplier));

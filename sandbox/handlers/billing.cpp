@@ -129,23 +129,9 @@ std::string buyerNow(Call& call, const Json& receipt) {
     return user;
 }
 
-Json completeTransaction(Call& call) {
-    // The price, currency and country that the client sends are its own word; the catalogue decides.
-    const std::string token = call.textArg("receipt");
-    Json receipt = call.document("storeReceipt", token);
-    require(!receipt.empty(), "InvalidReceipt", "the store issued no such receipt");
-    if (buyerNow(call, receipt) != call.userId())
-        return softError("NotYours", "This purchase belongs to another character of this account. It will "
-                                     "be credited when that character plays.");
-    require(!call.player["billing"]["refunded"].asBool(), "RefunderBlocked",
-            "the account's purchases were refunded");
-    if (receipt["completed"].asBool())
-        return Json::object({{"reward", Json::object()}, {"error", ALREADY_COMPLETED}});
-
-    const Json product = TestStore::product(call.lib(), receipt["productId"].asString());
-    require(product.hasValue(), "NotFound", "the catalogue no longer sells this product");
-    if (!onSaleNow(call, product))
-        return refund(call, receipt, token);
+/// Counts the purchase of a product and gives what it brings, its gems with the VIP's bonus, and returns what
+/// the answer names. A promotional pack's goods come in a letter instead, which the answer leaves out.
+Json grantPurchase(Call& call, const Json& product) {
     countBundlePurchase(call, product);
     Json goods = grantBundleHeroRewards(call, product["reward"]);
     const Json heroRewards = goods["bundleHeroReward"].clone();
@@ -168,7 +154,27 @@ Json completeTransaction(Call& call) {
     Json spendable = granted.clone();
     spendable.remove("subscription");
     grant(call, spendable);
+    return granted;
+}
 
+Json completeTransaction(Call& call) {
+    // The price, currency and country that the client sends are its own word; the catalogue decides.
+    const std::string token = call.textArg("receipt");
+    Json receipt = call.document("storeReceipt", token);
+    require(!receipt.empty(), "InvalidReceipt", "the store issued no such receipt");
+    if (buyerNow(call, receipt) != call.userId())
+        return softError("NotYours", "This purchase belongs to another character of this account. It will "
+                                     "be credited when that character plays.");
+    require(!call.player["billing"]["refunded"].asBool(), "RefunderBlocked",
+            "the account's purchases were refunded");
+    if (receipt["completed"].asBool())
+        return Json::object({{"reward", Json::object()}, {"error", ALREADY_COMPLETED}});
+
+    const Json product = TestStore::product(call.lib(), receipt["productId"].asString());
+    require(product.hasValue(), "NotFound", "the catalogue no longer sells this product");
+    if (!onSaleNow(call, product))
+        return refund(call, receipt, token);
+    const Json granted = grantPurchase(call, product);
     receipt.set("completed", true);
     Json billing = call.player.objectAt("billing");
     billing.set("lastPaymentTime", call.now).set("payments", billing["payments"].asInt() + 1);

@@ -1083,22 +1083,8 @@ void armCharacter(Call& call, Json user, int index, int level) {
     }
 }
 
-/// A rival of the server's, the next of the samples, named with a title that no clan of the server has.
-Json foundRival(Call& call, const Json& serverId) {
-    Json record = call.document("clanWarRival", serverId.asString());
-    const size_t founded = rivalClans(call, serverId).size();
-    const RivalSample& sample = RIVALS[founded % std::size(RIVALS)];
-    Json clan = newClan(call, Json::object({{"description", sample.description},
-                                            {"news", ""},
-                                            {"league", 2},
-                                            {"level", 3},
-                                            {"minLevel", 40}}));
-    clan.set("icon", sampleFlag(sample.icon));
-    clan.set("title", freeTitle(call, sample.title)).set("serverId", serverId);
-    if (founded == 0 && !record["clanId"].hasValue())
-        record.set("clanId", clan["id"].asInt());
-    else
-        record.arrayAt("more").push(clan["id"].asInt());
+/// A rival's characters, armed and enrolled, and its plan, which places them.
+void enrolRivalMembers(Call& call, Json clan, const RivalSample& sample, const Json& serverId) {
     const std::vector<std::string> heroSlots = slotIdsOfType(call, "hero");
     const std::vector<std::string> titanSlots = slotIdsOfType(call, "titan");
     Json plan = warState(clan).objectAt("plan");
@@ -1124,6 +1110,25 @@ Json foundRival(Call& call, const Json& serverId) {
         if (n < 6)
             plan.set(titanSlots[static_cast<size_t>(n) + 3], userId);
     }
+}
+
+/// A rival of the server's, the next of the samples, named with a title that no clan of the server has.
+Json foundRival(Call& call, const Json& serverId) {
+    Json record = call.document("clanWarRival", serverId.asString());
+    const size_t founded = rivalClans(call, serverId).size();
+    const RivalSample& sample = RIVALS[founded % std::size(RIVALS)];
+    Json clan = newClan(call, Json::object({{"description", sample.description},
+                                            {"news", ""},
+                                            {"league", 2},
+                                            {"level", 3},
+                                            {"minLevel", 40}}));
+    clan.set("icon", sampleFlag(sample.icon));
+    clan.set("title", freeTitle(call, sample.title)).set("serverId", serverId);
+    if (founded == 0 && !record["clanId"].hasValue())
+        record.set("clanId", clan["id"].asInt());
+    else
+        record.arrayAt("more").push(clan["id"].asInt());
+    enrolRivalMembers(call, clan, sample, serverId);
     clan.set("ownerId", clan["members"][0]);
     return clan;
 }

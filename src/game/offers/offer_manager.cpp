@@ -71,6 +71,12 @@ void SpecialOfferController::refresh() {
     _nearestRunning = nullptr;
     _nearestScheduled = nullptr;
 
+    watchRunning();
+    watchScheduled();
+    _scanning = false;
+}
+
+void SpecialOfferController::watchRunning() {
     SpecialOfferModel* running = nullptr;
     for (const Ref<SpecialOfferModel>& model : std::vector(_model.getAll())) {
         if (!model->completed() && model->timeLeft() > 0 &&
@@ -84,7 +90,9 @@ void SpecialOfferController::refresh() {
         _endWaitMs = std::min<int64_t>(int64_t{running->timeLeft()} + 1, MAX_DELAY_SECONDS) * 1000;
         _endTimer.start(_endWaitMs, {this, &SpecialOfferController::onEndTimer});
     }
+}
 
+void SpecialOfferController::watchScheduled() {
     OfferLibItem* scheduled = nullptr;
     for (const auto& [id, desc] : _lib.getOffers())
         if (!playerHas(id) && desc->startDelay() > -1 && timeToStart(*desc) > 0 &&
@@ -98,7 +106,6 @@ void SpecialOfferController::refresh() {
         _startWaitMs = std::min<int64_t>(static_cast<int64_t>(wait), MAX_DELAY_SECONDS * int64_t{1000});
         _startTimer.start(_startWaitMs, {this, &SpecialOfferController::onStartTimer});
     }
-    _scanning = false;
 }
 
 void SpecialOfferController::onEndTimer() {

@@ -40,6 +40,11 @@ public:
     int64_t startWaitMs() const { return _startWaitMs; }
 
 private:
+    /// Completes the offers that have run out and arms the end timer for the running one that ends first.
+    void watchRunning();
+    /// Arms the start timer for the first to start of the library's offers that the player has not got, to
+    /// wait a random part of its delay more.
+    void watchScheduled();
     void onEndTimer();
     void onStartTimer();
     /// The nearest offer has run out: it is completed and the lists are asked for again, once.

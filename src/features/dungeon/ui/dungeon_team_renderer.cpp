@@ -178,33 +178,40 @@ void DungeonFloorTeamRenderer::addUnit(RequestableAsset& loaded, bool isTitan) {
                 mount = titan;
                 break;
             }
-    if (mount) {
-        mount->isBusy = true;
-        hero->isRider = true;
-        hero->init(*asset, 1 / FreeDungeonHero::TITAN_SCALE);
-        hero->setPosition(0, 0);
-        hero->view->position.direction = mount->view->assetIsMirrored() ? -1 : 1;
-        hero->view->addToParent(*_scene);
-        // A black outline keeps the rider apart from the titan under it.
-        const auto saddle = make<ZSortedSprite>();
-        ridersContainers.push_back(saddle);
-        saddle->setFilter(make<GlowFilter>(COLOR_BLACK, 1.2, 2, 1));
-        saddle->addChild(hero->view->graphics());
-        mount->view->setMarker("MARKER_CONTENT", saddle);
-    } else {
-        hero->init(*asset);
-        hero->teamIndex = teamIndexCounter++;
-        const Point place = getHeroTargetPosition(hero->teamIndex, isTitan);
-        hero->setPosition(place.x, place.y);
-        hero->view->position.direction = direction();
-        hero->terrain = &terrainOfCurrentRow();
-        hero->view->updatePosition();
-        hero->view->tweenShadowAlpha(0);
-        hero->view->addToParent(*_scene);
-        hero->targetPosition(place.x, place.y);
-    }
+    if (mount)
+        seatRider(*hero, *asset, *mount);
+    else
+        placeWalker(*hero, *asset, isTitan);
     hero->advanceTime(0);
     _heroes.push_back(hero);
+}
+
+void DungeonFloorTeamRenderer::seatRider(FreeDungeonHero& hero, HeroRsxAsset& asset, FreeDungeonHero& mount) {
+    mount.isBusy = true;
+    hero.isRider = true;
+    hero.init(asset, 1 / FreeDungeonHero::TITAN_SCALE);
+    hero.setPosition(0, 0);
+    hero.view->position.direction = mount.view->assetIsMirrored() ? -1 : 1;
+    hero.view->addToParent(*_scene);
+    // A black outline keeps the rider apart from the titan under it.
+    const auto saddle = make<ZSortedSprite>();
+    ridersContainers.push_back(saddle);
+    saddle->setFilter(make<GlowFilter>(COLOR_BLACK, 1.2, 2, 1));
+    saddle->addChild(hero.view->graphics());
+    mount.view->setMarker("MARKER_CONTENT", saddle);
+}
+
+void DungeonFloorTeamRenderer::placeWalker(FreeDungeonHero& hero, HeroRsxAsset& asset, bool isTitan) {
+    hero.init(asset);
+    hero.teamIndex = teamIndexCounter++;
+    const Point place = getHeroTargetPosition(hero.teamIndex, isTitan);
+    hero.setPosition(place.x, place.y);
+    hero.view->position.direction = direction();
+    hero.terrain = &terrainOfCurrentRow();
+    hero.view->updatePosition();
+    hero.view->tweenShadowAlpha(0);
+    hero.view->addToParent(*_scene);
+    hero.targetPosition(place.x, place.y);
 }
 
 void DungeonFloorTeamRenderer::advanceTime(double seconds) {
@@ -280,20 +287,25 @@ void DungeonFloorTeamRenderer::teleportHeroes() {
         return;
     const bool stairsFromRight = !floor->rightExit && floor->isRightmost;
     const bool stairsFromLeft = floor->rightExit && floor->isLeftmost;
-    if (stairsFromRight || stairsFromLeft) {
-        // Down the stairs at the row's end into the room.
-        const double shift = stairsFromRight ? STAIRS_ARRIVAL : -STAIRS_ARRIVAL;
-        for (FreeDungeonHero* walker : walkers()) {
-            const Point place = getHeroTargetPosition(walker->teamIndex, walker->isTitan);
-            walker->setPosition(place.x + shift, place.y);
-            walker->targetPosition(place.x, place.y);
-            walker->advanceTime(0);
-            walker->terrain = stairsFromRight ? &terrainLeft : &terrainRight;
-        }
-        advanceScene(0);
-        return;
+    if (stairsFromRight || stairsFromLeft)
+        arriveDownStairs(stairsFromRight);
+    else
+        arriveFromBehind();
+}
+
+void DungeonFloorTeamRenderer::arriveDownStairs(bool fromRight) {
+    const double shift = fromRight ? STAIRS_ARRIVAL : -STAIRS_ARRIVAL;
+    for (FreeDungeonHero* walker : walkers()) {
+        const Point place = getHeroTargetPosition(walker->teamIndex, walker->isTitan);
+        walker->setPosition(place.x + shift, place.y);
+        walker->targetPosition(place.x, place.y);
+        walker->advanceTime(0);
+        walker->terrain = fromRight ? &terrainLeft : &terrainRight;
     }
-    // Just outside the screen's edge behind the line, from where it walks in.
+    advanceScene(0);
+}
+
+void DungeonFloorTeamRenderer::arriveFromBehind() {
     const int d = direction();
     const double appWidth = FullScreenPopupParams().localAppWidth;
     const double edge =

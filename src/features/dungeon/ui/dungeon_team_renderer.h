@@ -92,8 +92,16 @@ private:
     void request(HeroRsxAsset* asset, bool isTitan);
     void onLoaded(RequestableAsset& asset);
     void addUnit(RequestableAsset& asset, bool isTitan);
+    /// A hero rides a titan of the team that carries no one yet, drawn in the titan's saddle.
+    void seatRider(FreeDungeonHero& hero, HeroRsxAsset& asset, FreeDungeonHero& mount);
+    /// A unit walks in the team's next place on the current row.
+    void placeWalker(FreeDungeonHero& hero, HeroRsxAsset& asset, bool isTitan);
     void prepareHeroesToMovement();
     void teleportHeroes();
+    /// The line comes down the stairs at the row's end into the room.
+    void arriveDownStairs(bool fromRight);
+    /// The line stands just outside the screen's edge behind it, from where it walks in.
+    void arriveFromBehind();
     void rebuild();
     void clearHeroes();
     void cancelCallbacks();

@@ -1052,15 +1052,19 @@ private:
     Ref<PlayerPortraitClip> _avatar;
 };
 
+bool leagueOpen() {
+    const MechanicDescription* mechanic = arena().lib().mechanic();
+    return mechanic && core().requirements->check(*mechanic->requirements)->isEmpty();
+}
+
 } // namespace
 
 bool ArenaMainPopup::checkLeagueOpen() {
-    const MechanicDescription* mechanic = arena().lib().mechanic();
-    if (mechanic && core().requirements->check(*mechanic->requirements)->isEmpty())
+    if (leagueOpen())
         return true;
     // The league's own level, which is not the classic arena's; the window's statistics are not told what
     // led to it.
-    if (mechanic)
+    if (const MechanicDescription* mechanic = arena().lib().mechanic())
         make<MechanicNotEnoughLevelPopupMediator>(*mechanic)->open();
     return false;
 }
@@ -1096,15 +1100,6 @@ void ArenaLeagueBuyTriesPopup::show(const PopupStashEventParams& source) {
 void ArenaLeaguesPresentationPopup::show(const PopupStashEventParams& source) {
     openPopup<ArenaLeaguesPresentationWindow>(source);
 }
-
-namespace {
-
-bool leagueOpen() {
-    const MechanicDescription* mechanic = arena().lib().mechanic();
-    return mechanic && core().requirements->check(*mechanic->requirements)->isEmpty();
-}
-
-} // namespace
 
 void StartupDialogController_ArenaLeaguesPresentation::reset() {
     _decided = Expectant();

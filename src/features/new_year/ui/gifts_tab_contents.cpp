@@ -508,40 +508,8 @@ public:
                                                    tf_list_empty->graphics(), bg_list_empty->graphics()})
             part->setVisible(false);
         tf_title->setText("");
-
-        _list = make<GameScrolledList>();
-        const double horizontalGap = _received ? 10 : -2;
-        const double verticalGap = _received ? 10 : 0;
-        _list->setLayout(Layout::tiledColumns()
-                             .withGaps(horizontalGap, verticalGap)
-                             .withTilesPerLine(2)
-                             .withHorizontalPaging()
-                             .padded({.top = LIST_TOP}));
-        _list->setScrollPolicy(ScrollPolicy::On, ScrollPolicy::Off);
-        _list->setSnapToPages(true);
-        const DisplayObject& frame = *list_container->graphics();
-        _list->setSize(frame.width(), frame.height() + LIST_TOP);
-        _list->setY(-LIST_TOP);
-        _list->setVisible(false);
-        list_container->layoutGroup()->setLayout(Layout::none());
-        list_container->layoutGroup()->addChild(_list);
-        if (_received) {
-            _list->onItemEvent<Ref<NewYearGiftData>>(NYReceivedGiftRenderer::EVENT_GIFT_OPEN, this,
-                                                     [this](const Ref<NewYearGiftData>& gift) {
-                                                         if (_mediator)
-                                                             _mediator->action_giftOpen(gift.get());
-                                                     });
-            _list->onItemEvent<Ref<NewYearGiftData>>(NYReceivedGiftRenderer::EVENT_SEND, this,
-                                                     [this](const Ref<NewYearGiftData>& gift) {
-                                                         if (_mediator)
-                                                             _mediator->action_giftSend(gift.get());
-                                                     });
-        } else {
-            _list->setItemRenderer<NYSendedGiftRenderer>(_asset);
-        }
-        _list->signal_scrollComplete.add(this, &NYGiftsListContent::updateArrows);
-        arrow_left->signal_click.add(this, [this] { turnPage(-1); });
-        arrow_right->signal_click.add(this, [this] { turnPage(1); });
+        buildList();
+        followList();
     }
 
     void setMediator(NYGiftsPopupMediator* mediator) override {
@@ -563,6 +531,48 @@ public:
     }
 
 private:
+    /// The list turns sideways a page at a time; the received gifts' tiles stand further apart.
+    void buildList() {
+        _list = make<GameScrolledList>();
+        const double horizontalGap = _received ? 10 : -2;
+        const double verticalGap = _received ? 10 : 0;
+        _list->setLayout(Layout::tiledColumns()
+                             .withGaps(horizontalGap, verticalGap)
+                             .withTilesPerLine(2)
+                             .withHorizontalPaging()
+                             .padded({.top = LIST_TOP}));
+        _list->setScrollPolicy(ScrollPolicy::On, ScrollPolicy::Off);
+        _list->setSnapToPages(true);
+        const DisplayObject& frame = *list_container->graphics();
+        _list->setSize(frame.width(), frame.height() + LIST_TOP);
+        _list->setY(-LIST_TOP);
+        _list->setVisible(false);
+        list_container->layoutGroup()->setLayout(Layout::none());
+        list_container->layoutGroup()->addChild(_list);
+    }
+
+    /// What the tiles and the arrows do. The received gifts' renderer waits for the gifts, which tell whether
+    /// a gift can be answered.
+    void followList() {
+        if (_received) {
+            _list->onItemEvent<Ref<NewYearGiftData>>(NYReceivedGiftRenderer::EVENT_GIFT_OPEN, this,
+                                                     [this](const Ref<NewYearGiftData>& gift) {
+                                                         if (_mediator)
+                                                             _mediator->action_giftOpen(gift.get());
+                                                     });
+            _list->onItemEvent<Ref<NewYearGiftData>>(NYReceivedGiftRenderer::EVENT_SEND, this,
+                                                     [this](const Ref<NewYearGiftData>& gift) {
+                                                         if (_mediator)
+                                                             _mediator->action_giftSend(gift.get());
+                                                     });
+        } else {
+            _list->setItemRenderer<NYSendedGiftRenderer>(_asset);
+        }
+        _list->signal_scrollComplete.add(this, &NYGiftsListContent::updateArrows);
+        arrow_left->signal_click.add(this, [this] { turnPage(-1); });
+        arrow_right->signal_click.add(this, [this] { turnPage(1); });
+    }
+
     void onGiftsChange() {
         const std::vector<Ref<NewYearGiftData>>& gifts = _mediator->gifts;
         if (_received) {

@@ -122,37 +122,41 @@ void NYTreeUpgradePopupDropAnimationController::animateDrop(const NY2018TreeDeco
     const double rotation = ratio == 1 ? 0.5 : 0;
     const Point start = centreOf(source.getBounds(graphics()));
     const int toys = getDropAmount(cost->amount() * multiplier);
-    for (int n = 0; n < toys; ++n) {
-        const double angle = randomAngle();
-        const double t = FLIGHT_TIME + randomBetween(-0.2, 0.2);
-        const Point target = randomPointOnTree();
-        auto particle = make<InventoryItemDropParticle>(*cost->item());
-        Sprite* toy = particle->graphics();
-        _layer->add(particle, {make<DropParticleMovementPoint>(start.x, start.y, 200 * std::cos(angle) - 300,
-                                                               500 * std::sin(angle)),
-                               make<DropParticleMovementToPointInTime>(target.x, target.y, t),
-                               make<DropParticleMovementCallback>(
-                                   [self = WeakRef<NYTreeUpgradePopupDropAnimationController>(this)] {
-                                       if (self)
-                                           self->onToyLanded();
-                                   }),
-                               make<DropParticleMovementStopMapToDisplayObject>(
-                                   STAY_TIME, *_clip->drop_target->graphics(), *graphics())});
-        toy->setScale(0.8);
-        _clock->tween(toy, t / 2, Ease::InQuad)->scaleTo(1)->rotateTo(rotation);
-        _clock->tween(toy, t / 2, Ease::InQuad)->delay(t / 2)->scaleTo(0.5)->rotateTo(rotation + 0.5);
-        _clock->tween(toy, 0.4, Ease::OutElastic)->delay(t)->rotateTo(rotation);
-        _clock->tween(toy, FADE_TIME)->delay(t + STAY_TIME - FADE_TIME)->fadeTo(0);
-        if (reward)
-            _clock->delayCall(t + 0.15, this,
-                              [this, item = reward->item(), ratio] { dropReward(*item, ratio); });
-    }
+    for (int n = 0; n < toys; ++n)
+        launchToy(*cost->item(), start, rotation, reward ? reward->item() : nullptr, ratio);
     _clock->delayCall(FLIGHT_TIME, this, [this, command] {
         if (_window)
             _window->applyCommandTreeUpdate(*command);
         else
             command->applyTreeUpdate(GameModel::player());
     });
+}
+
+void NYTreeUpgradePopupDropAnimationController::launchToy(const InventoryItemDescription& item, Point start,
+                                                          double rotation,
+                                                          const InventoryItemDescription* reward, int ratio) {
+    const double angle = randomAngle();
+    const double t = FLIGHT_TIME + randomBetween(-0.2, 0.2);
+    const Point target = randomPointOnTree();
+    auto particle = make<InventoryItemDropParticle>(item);
+    Sprite* toy = particle->graphics();
+    _layer->add(particle, {make<DropParticleMovementPoint>(start.x, start.y, 200 * std::cos(angle) - 300,
+                                                           500 * std::sin(angle)),
+                           make<DropParticleMovementToPointInTime>(target.x, target.y, t),
+                           make<DropParticleMovementCallback>(
+                               [self = WeakRef<NYTreeUpgradePopupDropAnimationController>(this)] {
+                                   if (self)
+                                       self->onToyLanded();
+                               }),
+                           make<DropParticleMovementStopMapToDisplayObject>(
+                               STAY_TIME, *_clip->drop_target->graphics(), *graphics())});
+    toy->setScale(0.8);
+    _clock->tween(toy, t / 2, Ease::InQuad)->scaleTo(1)->rotateTo(rotation);
+    _clock->tween(toy, t / 2, Ease::InQuad)->delay(t / 2)->scaleTo(0.5)->rotateTo(rotation + 0.5);
+    _clock->tween(toy, 0.4, Ease::OutElastic)->delay(t)->rotateTo(rotation);
+    _clock->tween(toy, FADE_TIME)->delay(t + STAY_TIME - FADE_TIME)->fadeTo(0);
+    if (reward)
+        _clock->delayCall(t + 0.15, this, [this, reward, ratio] { dropReward(*reward, ratio); });
 }
 
 void NYTreeUpgradePopupDropAnimationController::onToyLanded() {

@@ -40,6 +40,10 @@ public:
 
 private:
     void onTreeChange();
+    /// One toy's flight from `start` onto the tree, turning and shrinking on its way, and the `ratio` of the
+    /// reward that it drops there, if any.
+    void launchToy(const InventoryItemDescription& item, Point start, double rotation,
+                   const InventoryItemDescription* reward, int ratio);
     void onToyLanded();
     void dropReward(const InventoryItemDescription& item, int amount);
     /// A random point of the tree, in the drop layer's space.

@@ -346,35 +346,11 @@ private:
 
     void onAssetLoaded() override {
         _clip = setupClip<SummerSalePopupClip>("dialog_summer_sale");
-        std::vector<KeyFrame> points;
-        for (auto marker = _clip->icons_container->item_right.rbegin();
-             marker != _clip->icons_container->item_right.rend(); ++marker)
-            points.push_back(keyFrameOf(**marker));
-        for (const Ref<GuiClipContainer>& marker : _clip->icons_container->item)
-            points.push_back(keyFrameOf(*marker));
-        _icons = make<SummerSalePopupIconsController>(std::move(points), *asset());
-        _clip->icons_container->container()->addChild(&_icons->container());
-
-        _clip->title_tf->setText(translate("UI_MAINMENU_SUMMERSALE_TITLE"));
-        _clip->time_left_label->setText(translate("UI_MAINMENU_SUMMERSALE_TO"));
-        _clip->message_panel->button->initialize(translate("UI_DIALOG_SUMMER_SALE_GO"),
-                                                 {this, &SummerSalePopup::action_go});
-        _clip->message_panel->time_left_label->setText(translate("UI_MAINMENU_SUMMERSALE_DESC"));
-
-        SpecialOfferModel* running = _group->getCurrentOffer();
-        if (running) {
-            _needShift = view().events->specialOffers->getShownTime(running->id()) == 0 &&
-                         running->timeLeft() > SHIFT_MIN_SECONDS_LEFT;
-            view().events->specialOffers->setShown(running->id());
-        }
+        buildChain();
+        labelParts();
+        SpecialOfferModel* running = showRunning();
         _currentInx = currentIndex();
-        for (const Ref<SpecialOfferModel>& offer : _offers) {
-            const int index = _index.at(offer.get());
-            const auto vo = make<OfferIconValueObject>(*offer, index, stateFor(index, _currentInx));
-            _icons->addIcon(vo);
-            _vos.push_back(vo);
-        }
-        _icons->setPosition(_currentInx);
+        addIcons();
         _icons->startMotionSignal.add(this, &SummerSalePopup::onMotionStart);
         showPanel(_currentInx);
         if (_needShift) {
@@ -387,6 +363,48 @@ private:
         updateTimer();
         if (_group->timeLeft() <= 0)
             close();
+    }
+
+    /// The chain's icons move between the layout's markers: the right ones from the last, then the rest.
+    void buildChain() {
+        std::vector<KeyFrame> points;
+        for (auto marker = _clip->icons_container->item_right.rbegin();
+             marker != _clip->icons_container->item_right.rend(); ++marker)
+            points.push_back(keyFrameOf(**marker));
+        for (const Ref<GuiClipContainer>& marker : _clip->icons_container->item)
+            points.push_back(keyFrameOf(*marker));
+        _icons = make<SummerSalePopupIconsController>(std::move(points), *asset());
+        _clip->icons_container->container()->addChild(&_icons->container());
+    }
+
+    void labelParts() {
+        _clip->title_tf->setText(translate("UI_MAINMENU_SUMMERSALE_TITLE"));
+        _clip->time_left_label->setText(translate("UI_MAINMENU_SUMMERSALE_TO"));
+        _clip->message_panel->button->initialize(translate("UI_DIALOG_SUMMER_SALE_GO"),
+                                                 {this, &SummerSalePopup::action_go});
+        _clip->message_panel->time_left_label->setText(translate("UI_MAINMENU_SUMMERSALE_DESC"));
+    }
+
+    /// The running offer, which counts as shown from now on. Shown for the first time, with time to spare, it
+    /// has the chain start a step before it and move on to it.
+    SpecialOfferModel* showRunning() {
+        SpecialOfferModel* running = _group->getCurrentOffer();
+        if (running) {
+            _needShift = view().events->specialOffers->getShownTime(running->id()) == 0 &&
+                         running->timeLeft() > SHIFT_MIN_SECONDS_LEFT;
+            view().events->specialOffers->setShown(running->id());
+        }
+        return running;
+    }
+
+    void addIcons() {
+        for (const Ref<SpecialOfferModel>& offer : _offers) {
+            const int index = _index.at(offer.get());
+            const auto vo = make<OfferIconValueObject>(*offer, index, stateFor(index, _currentInx));
+            _icons->addIcon(vo);
+            _vos.push_back(vo);
+        }
+        _icons->setPosition(_currentInx);
     }
 
     void showPanel(int index) {

@@ -160,8 +160,6 @@ void ClanWarStartScreen::onAssetLoaded() {
     if (disposed())
         return;
     _clip = addClanWarStartView(*this);
-    ClanWarStartScreenMiddleClip& middle = *_clip->middle;
-    ClanWarStartScreenAttackBlockClip& attack = *middle.attack_block;
     setupButtons();
 
     ClanWarModel& model = _mediator->model();
@@ -170,13 +168,7 @@ void ClanWarStartScreen::onAssetLoaded() {
     ClanWarCurrentWar& war = model.getCurrentWar();
     // A member's attack takes one of the clan's tries as well as his own.
     war.updateTries.add(this, [this](const UserId&) { showAttack(); });
-    const auto defence =
-        make<NotifyIconComponent>(make<NotifyIconOwnerDefault>(middle.button_defense_icon->container()));
-    defence->addController(make<ClanWarSetDefenderTeamsNotifyIconController>(_mediator->type));
-    const auto tries =
-        make<NotifyIconComponent>(make<NotifyIconOwnerDefault>(attack.button_attack_icon->container()));
-    tries->addController(make<ClanWarHaveTriesNotifyIconController>(_mediator->type));
-    _dots = {defence, tries};
+    addDots();
     brief.myTriesUpdate.add(this, &ClanWarStartScreen::showAttack);
     showAttack();
     GameTimer::instance().oneSecTimer.add(this, &ClanWarStartScreen::tick);
@@ -191,13 +183,28 @@ void ClanWarStartScreen::onAssetLoaded() {
     for (ClanWarMap* map : {war.defense.get(), war.attack.get()})
         map->pointsUpdate.add(this, &ClanWarStartScreen::showPoints);
     brief.nextWarDefenceEnableChange.add(this, &ClanWarStartScreen::showDefenceState);
-    if (_mediator->type != ClanWarType::GLOBAL) {
-        RsxGameAsset* tutorAsset = AssetStorage::rsx().getByName(OverlayTutorClip::ASSET);
-        _tutor = tutorAsset->create<ClanWarStartScreenTutorClip>(ClanWarStartScreenTutorClip::CLIP);
-        _tutor->setStashParams(stashParams());
-        addChild(_tutor->graphics());
-    }
+    addTutorial();
     _built = true;
+}
+
+void ClanWarStartScreen::addDots() {
+    ClanWarStartScreenMiddleClip& middle = *_clip->middle;
+    const auto defence =
+        make<NotifyIconComponent>(make<NotifyIconOwnerDefault>(middle.button_defense_icon->container()));
+    defence->addController(make<ClanWarSetDefenderTeamsNotifyIconController>(_mediator->type));
+    const auto tries = make<NotifyIconComponent>(
+        make<NotifyIconOwnerDefault>(middle.attack_block->button_attack_icon->container()));
+    tries->addController(make<ClanWarHaveTriesNotifyIconController>(_mediator->type));
+    _dots = {defence, tries};
+}
+
+void ClanWarStartScreen::addTutorial() {
+    if (_mediator->type == ClanWarType::GLOBAL)
+        return;
+    RsxGameAsset* tutorAsset = AssetStorage::rsx().getByName(OverlayTutorClip::ASSET);
+    _tutor = tutorAsset->create<ClanWarStartScreenTutorClip>(ClanWarStartScreenTutorClip::CLIP);
+    _tutor->setStashParams(stashParams());
+    addChild(_tutor->graphics());
 }
 
 void ClanWarStartScreen::setupButtons() {

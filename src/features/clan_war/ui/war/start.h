@@ -70,6 +70,9 @@ private:
     /// Back from the plan or the war map, the points are as they are now.
     void onActivate() override;
     void setupButtons();
+    /// The red dots of a defence to set and of tries to spend.
+    void addDots();
+    void addTutorial();
     void showWarState();
     void showFlags();
     void showPoints();

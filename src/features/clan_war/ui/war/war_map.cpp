@@ -465,6 +465,15 @@ Texture* ClanWarScreen::backdrop() const {
 
 void ClanWarScreen::onAssetLoaded() {
     _clip = asset()->create<ClanWarScreenClip>(concat(type.alias(), "_clan_war_view"));
+    connectClip();
+    followWar();
+    addMenus();
+    setState(SCREENSTATE_ATTACK, 0);
+    followPage(SCREENSTATE_ATTACK);
+    checkWarEnd();
+}
+
+void ClanWarScreen::connectClip() {
     _clip->connect(
         *this,
         [this](int page) {
@@ -484,6 +493,9 @@ void ClanWarScreen::onAssetLoaded() {
             _clip->pageButton(page).graphics()->setVisible(false);
     });
     _clip->signal_turnComplete.add(this, &ClanWarScreen::followPage);
+}
+
+void ClanWarScreen::followWar() {
     ClanWarCurrentWar& war = modelOf(type).getCurrentWar();
     if (war.defense->clan())
         _clip->vs_header->defender_info->setData(*war.defense->clan(), war.attack->points());
@@ -497,13 +509,13 @@ void ClanWarScreen::onAssetLoaded() {
     modelOf(type).briefInfo->hasCurrentWarChange.add(this, &ClanWarScreen::checkWarEnd);
     showScore();
     showMaps();
+}
+
+void ClanWarScreen::addMenus() {
     _chatMenu = make<ClanScreenChatMenu>(stashParams());
     addChild(_chatMenu.get());
     _logMenu = make<ClanScreenLogMenu>(type, stashParams());
     addChild(_logMenu.get());
-    setState(SCREENSTATE_ATTACK, 0);
-    followPage(SCREENSTATE_ATTACK);
-    checkWarEnd();
 }
 
 void ClanWarScreen::onActivate() {

@@ -77,6 +77,12 @@ private:
     /// Asks other heavy screens to let their assets go.
     void load() override;
     void onAssetLoaded() override;
+    /// The clip's pages, its sides' members and buildings, and the page turns.
+    void connectClip();
+    /// The sides in the header and their maps, which follow the war, and the war's end.
+    void followWar();
+    /// The chat and the log.
+    void addMenus();
     void onUnload() override;
     /// Drops the subscriptions and the parts that the assets built.
     void release();
