@@ -9,9 +9,6 @@ constexpr double MIN_THROW_SPEED = 60;
 constexpr double THROW_DURATION = 1.1;
 constexpr double SPRING_BACK_DURATION = 0.35;
 constexpr double MAX_OVERSHOOT = 120;
-/// Content that overhangs its view by less than this fits: sums of fractional sizes leave such crumbs,
-/// which would show a scroll bar with nothing to scroll.
-constexpr double FIT_TOLERANCE = 0.01;
 /// The speed of a finger is averaged over about this long, so that a pause before letting go is no throw.
 constexpr double VELOCITY_MEMORY = 0.04;
 

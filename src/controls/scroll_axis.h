@@ -25,6 +25,9 @@ public:
     /// The size of a page; unset means the size of the view.
     double explicitPageSize = UNSET;
     static constexpr double PAGE_THROW_DURATION = 0.5;
+    /// Content that overhangs its view by less than this fits: sums of fractional sizes leave such crumbs,
+    /// which would show a scroll bar with nothing to scroll.
+    static constexpr double FIT_TOLERANCE = 0.01;
 
     /// Takes new sizes and brings a resting position back into range.
     void setExtents(double view, double content);

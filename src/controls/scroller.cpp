@@ -208,8 +208,9 @@ void Scroller::measure() {
 
 std::optional<ContentSize> Scroller::arrangeInBarColumn(const LayoutBounds& bounds,
                                                         const ContentSize& content) {
+    // As the axis counts it, so that content which shows no bar takes the bar's column.
     const auto fits = [&bounds](const ContentSize& size) {
-        return bounds.height.resolve(size.height) >= size.height;
+        return size.height - bounds.height.resolve(size.height) < ScrollAxis::FIT_TOLERANCE;
     };
     if (_barColumn <= 0 || std::isnan(bounds.width.fixed) || !fits(content))
         return std::nullopt;

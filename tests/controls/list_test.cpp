@@ -314,6 +314,23 @@ TEST_F(ListTest, TheWheelAndAnExternalBarScroll) {
     EXPECT_NEAR(position(), 220, 1e-6);
 }
 
+// Rows that fill the view take the column of a bar beyond its edge, even when their fractional heights add
+// up to a hair more than the view, which shows no bar either; rows that overhang by more leave it to the bar.
+TEST_F(ListTest, RowsThatFitButForAHairTakeTheColumnOfTheBar) {
+    list->setBarColumn(20);
+    const struct {
+        double gap;
+        bool fits;
+    } cases[] = {{0, true}, {2e-6, true}, {0.1, false}};
+    for (const auto& [gap, fits] : cases) {
+        list->setLayout(Layout::vertical(gap));
+        items->setItems(std::vector(6, 1));
+        frames(1);
+        EXPECT_EQ(list->viewWidth(), fits ? 220 : 200) << gap;
+        EXPECT_EQ(list->maxVerticalScrollPosition() == 0, fits) << gap;
+    }
+}
+
 TEST_F(ListTest, OfNestedScrollersOnlyOneTakesADrag) {
     ScrollContainer* outer = stage().add<ScrollContainer>(Layout::vertical());
     outer->setSize(200, 200);

@@ -1117,7 +1117,6 @@ private:
         case 10: goToTheVipChat(); break;
         case 11: climbTheTower(); break;
         case 12: goToAHerosGift(); break;
-        case 14: tryTheNextMissionWithAWeakTeam(); break;
         case 13:
             // The card of a clan is its members'; a player in no clan goes to the wars, which send him to the
             // clans.
@@ -1126,6 +1125,7 @@ private:
             else
                 goToTheWars();
             break;
+        case 14: tryTheNextMissionWithAWeakTeam(); break;
         // The wars have the most windows, and each lies a screen deeper than the raid or the arenas.
         default: goToTheWars();
         }
@@ -1204,9 +1204,9 @@ private:
         // whose heroes stand strongest first.
         if (waitForWindow(PICKER)) {
             emptyTheTeam(PICKER);
-            for (int swipe = 0; swipe < SWIPES_TO_A_LISTS_END && topWindowName() == PICKER && scrollForMore();
-                 ++swipe) {
-            }
+            for (int swipe = 0; swipe < SWIPES_TO_A_LISTS_END; ++swipe)
+                if (topWindowName() != PICKER || !scrollForMore())
+                    break;
             if (DisplayObject* weakest = weakestFreeHero())
                 headFor(pathOf(*weakest), PICKER);
             if (!headFor("button_start", PICKER))

@@ -33,6 +33,7 @@
 #include "game/ui/text/clip_label.h"
 #include "game/ui/widgets/clip_button.h"
 #include "game/ui/widgets/popup_clip_base.h"
+#include "game/ui/widgets/scrolled_list.h"
 #include "sandbox/clans.h"
 #include "support/client/player_driver.h"
 #include "support/client/time_skips.h"
@@ -264,6 +265,23 @@ TEST_F(ClanWindows, TheFriendsPanelSaysWhyItShowsNoClan) {
         player().friends->init(answer, *facade);
         EXPECT_EQ(make<ClanSearchPopupMediator>(player())->friendsNote(), note);
     }
+}
+
+// The recommended clans stand clear of their list's frame, above the first and below the last, by at least
+// the gap between two of them, as the rows of the mail and of the barred players do.
+TEST_F(ClanWindows, TheRecommendedClansStandClearOfTheirFrame) {
+    login(Profile::Veteran);
+    make<ClanSearchPopupMediator>(player())->open();
+    rest();
+    GameScrolledList& clans = *bound<GameScrolledListClip>("clan_list_search").list;
+    ASSERT_GT(clans.dataProvider()->length(), 1);
+    const Rect frame = element("clan_list_search/list_backdrop").getBounds(&stage());
+    const auto row = [&](int index) { return clans.rendererAt(index)->getBounds(&stage()); };
+    const double gap = row(1).y - row(0).bottom();
+    EXPECT_GE(row(0).y - frame.y, gap);
+    clans.setVerticalScrollPosition(clans.maxVerticalScrollPosition());
+    rest();
+    EXPECT_GE(frame.bottom() - row(clans.dataProvider()->length() - 1).bottom(), gap);
 }
 
 constexpr std::string_view LEADER_ONLY = "Only the leader may change the clan's title, flag and settings.";

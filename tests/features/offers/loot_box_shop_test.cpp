@@ -14,6 +14,8 @@
 #include "support/client/player_driver.h"
 #include "support/client/time_skips.h"
 
+#include <set>
+
 namespace velmora::test {
 namespace {
 
@@ -230,6 +232,26 @@ TEST_F(LootBoxShop, AFairTileThatNamesAnEventOpensThatEvent) {
     auto* events = dynamic_cast<SpecialQuestEventPopupMediator*>(topWindow()->popupMediator());
     ASSERT_TRUE(events);
     EXPECT_EQ(events->selectQuest(), 1);
+}
+
+// The preview shows each treasure of the box once, with the amounts of all its drops added, as the words over
+// it say: the gold box drops gems as 50 and as 300, and gold as 10 000 and as 25 000.
+TEST_F(LootBoxShop, ThePreviewShowsEachTreasureWithItsDropsAdded) {
+    login(Profile::Veteran);
+    GamePopupManager::closeAll();
+    tapOnSideBar("offer_140");
+    std::set<std::string> amounts;
+    for (int pass = 0; pass < 10; ++pass) {
+        for (int tile = 0; tile < 6; ++tile)
+            if (const std::string counter = concat("item$", tile, "/item_counter"); isShown(counter))
+                amounts.insert(text(counter));
+        wait(2000);
+    }
+    EXPECT_THAT(Translate::translate("BLACKFRIDAY_LOOTBOX_CTA"), testing::HasSubstr("added"));
+    for (const char* sum : {"350", "35 000"})
+        EXPECT_TRUE(amounts.contains(sum)) << sum;
+    for (const char* drop : {"50", "300", "10 000", "25 000"})
+        EXPECT_FALSE(amounts.contains(drop)) << drop;
 }
 
 // The drop list is the plain list of items, drawn from the shop's own file, and leads back to the shop.

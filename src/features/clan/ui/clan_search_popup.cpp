@@ -73,7 +73,7 @@ private:
         });
 
         GameScrolledList& list = *clip->clan_list_search->list;
-        list.setLayout(Layout::vertical(6).aligned(HAlign::Center));
+        list.setLayout(Layout::vertical(6).padded({.top = 6, .bottom = 6}).aligned(HAlign::Center));
         list.setItemRenderer<ClanListEntryRenderer>(asset());
         list.onItemEvent<Ref<ClanValueObject>>(ClanListEntryRenderer::EVENT_JOIN, mediator.get(),
                                                &ClanSearchPopupMediator::action_selectClan);
