@@ -47,6 +47,11 @@ ARRANGED_GALLERY(shops, cinema) {
     gameNavigator().navigateToShop(std::string(ShopType::CINEMA));
 }
 
+// On a device that shows no videos, which earns no tickets.
+GALLERY(shops, cinema_without_videos) {
+    gameNavigator().navigateToShop(std::string(ShopType::CINEMA));
+}
+
 GALLERY(shops, hero_on_sale) {
     const Ref<ShopSlotValueObject> slot =
         core().shop->model->getShopByType(ShopType::SOUL_SHOP)->getSlots().front();

@@ -45,9 +45,13 @@ protected:
     }
 };
 
-TEST_F(Cinema, WithoutVideosTheCinemaIsAnOrdinaryTab) {
+// Its tickets come from videos alone: a device that shows none says so where the video would stand, and the
+// tickets that the player has still buy.
+TEST_F(Cinema, WithoutVideosTheCinemaSaysThatItEarnsNoTickets) {
     openCinema();
-    EXPECT_FALSE(isShown("tf_video_play_message"));
+    EXPECT_EQ(text("tf_video_play_message"),
+              "This device cannot show videos, so no tickets can be earned here. Spend those you have.");
+    EXPECT_FALSE(isShown("video_play_btn"));
     EXPECT_TRUE(isShown("button_buy"));
     expectNothingToScroll();
 }

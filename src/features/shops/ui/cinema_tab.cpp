@@ -105,6 +105,9 @@ void CinemaShopTabContent::onNetwork(bool enabled) {
 }
 
 void CinemaShopTabContent::prepare() {
+    // Its tickets come from videos alone, so a device that shows none says why they cannot be earned here.
+    if (!core().offers->video->isEnabled())
+        return showMessage("UI_POPUP_SHOP_VIDEO_MESSAGE_NO_VIDEOS", false);
     if (!_videoStatus || (_videoStatus->completed.isReady() && _videoStatus->success)) {
         _videoStatus = core().offers->video->prepareVideo();
         if (!_videoStatus->completed.isReady()) {

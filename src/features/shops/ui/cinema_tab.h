@@ -12,8 +12,8 @@ class RewardAnimations;
 class RewardData;
 class Sprite;
 
-/// The cinema's goods, and above them a video that earns the tickets they cost. Made only while rewarded
-/// videos are enabled.
+/// The cinema's goods, and beside them a video that earns the tickets they cost, or, on a device without
+/// rewarded videos, the word that no ticket can be earned there.
 class CinemaShopTabContent : public CommonShopTabContent {
 public:
     Child<ClipLabel> tf_video_play_message{this, "tf_video_play_message"};

@@ -150,8 +150,8 @@ void ShopPopup::onAssetLoaded() {
 /// The contents that the tabs show: the grid that most shops share, and the cinema's and the boss's own.
 void ShopPopup::createContents() {
     _grid = asset()->create<CommonShopTabContent>("common_shop_tab");
+    _cinema = asset()->create<CinemaShopTabContent>("cinema_shop_tab");
     if (core().offers->video->isEnabled()) {
-        _cinema = asset()->create<CinemaShopTabContent>("cinema_shop_tab");
         Stash::sendClientStat(
             "ads_placement_impression",
             Json::object({{"ad_format", "RV"}, {"placement", std::string(VideoPlacement::CINEMA.alias)}}),
@@ -192,7 +192,7 @@ void ShopPopup::onActivate() {
     if (!_loaded)
         return;
     onTabSelected();
-    if (_cinema && _current == ShopType::CINEMA)
+    if (_current == ShopType::CINEMA)
         _cinema->init();
 }
 
@@ -217,7 +217,7 @@ void ShopPopup::dispose() {
 }
 
 Ref<CommonShopTabContent> ShopPopup::contentFor(std::string_view type) const {
-    if (type == ShopType::CINEMA && _cinema)
+    if (type == ShopType::CINEMA)
         return _cinema;
     if (type == ShopType::BOSS && _boss)
         return _boss;

@@ -60,7 +60,7 @@ private:
     Ref<ShopSlotValueObject> _slot;
     Ref<ShopPopupClip> _clip;
     Ref<CommonShopTabContent> _grid;
-    /// Only while rewarded videos are enabled; else the cinema is an ordinary tab.
+    /// The cinema's goods beside its video, or beside the word that this device earns no tickets.
     Ref<CinemaShopTabContent> _cinema;
     Ref<CommonShopTabContent> _boss;
     Ref<PlayerRefillableEntry> _refillable;
