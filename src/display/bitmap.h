@@ -27,7 +27,8 @@ public:
     /// Reads PNG or JPEG. Throws GraphicsError.
     static Ref<Bitmap> decode(std::span<const std::uint8_t> file);
     /// The same, but a PNG's pixels are unpacked only when they are first needed. If that fails, it is logged
-    /// and they are transparent.
+    /// and they are transparent. For a file whose bytes have been checked, as a clip file's pages have:
+    /// zlib's sum of the unpacked pixels is not read.
     static Ref<Bitmap> decodeLater(std::span<const std::uint8_t> file);
     /// The same, sharing the file with whoever else keeps it rather than copying it.
     static Ref<Bitmap> decodeLater(std::shared_ptr<const std::string> file);
