@@ -13,6 +13,8 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <system_error>
+#include <thread>
 #include <tuple>
 #include <utility>
 
@@ -239,9 +241,9 @@ std::span<const std::uint8_t> bytesOf(const std::string& file) {
     return {reinterpret_cast<const std::uint8_t*>(file.data()), file.size()};
 }
 
-/// Reads the file of a packed bitmap; false if it is interlaced. Its bytes have been checked as a whole, as a
-/// clip file's checksum checks its pages, so zlib does not sum a page's megabytes of pixels again: that was a
-/// sixth of the time of unpacking it.
+/// Reads the file of a packed bitmap, touching nothing that another thread may use; false if it is
+/// interlaced. Its bytes have been checked as a whole, as a clip file's checksum checks its pages, so zlib
+/// does not sum a page's megabytes of pixels again: that was a sixth of the time of unpacking it.
 bool unpackChecked(std::span<const std::uint8_t> file, std::vector<std::uint8_t>& pixels) {
     int width = 0;
     int height = 0;
@@ -326,6 +328,55 @@ std::vector<std::uint8_t> Bitmap::takePixels() const {
         return _bytes;
     unpacked();
     return std::exchange(_bytes, {});
+}
+
+std::vector<std::vector<std::uint8_t>> Bitmap::takePixels(std::span<const Bitmap* const> bitmaps,
+                                                          const Prepare& prepare) {
+    std::vector<std::vector<std::uint8_t>> pixels(bitmaps.size());
+    std::vector<std::size_t> packed;
+    for (std::size_t at = 0; at < bitmaps.size(); ++at) {
+        const Bitmap& bitmap = *bitmaps[at];
+        if (!bitmap.isPacked())
+            continue;
+        // Taken here, so that a thread that lives for one call leaves no heap of its own holding pixels.
+        pixels[at].reserve(BYTES_PER_PIXEL * bitmap._width * bitmap._height);
+        packed.push_back(at);
+    }
+    // A file that another thread could not read is read again on this one, as `takePixels` reads it: that
+    // logs a damaged file and leaves its pixels clear, and the SDL reader reads an interlaced one.
+    std::vector<char> ready(bitmaps.size(), false);
+    const auto unpack = [&](std::size_t at) {
+        try {
+            const Bitmap& bitmap = *bitmaps[at];
+            if (!unpackChecked(bytesOf(*bitmap._packed), pixels[at]))
+                return;
+            pixels[at].resize(BYTES_PER_PIXEL * bitmap._width * bitmap._height);
+            prepare(at, pixels[at]);
+            ready[at] = true;
+        } catch (...) {
+            pixels[at].clear();
+        }
+    };
+    {
+        std::vector<std::jthread> threads;
+        threads.reserve(packed.size());
+        for (std::size_t next = 1; next < packed.size(); ++next) {
+            try {
+                threads.emplace_back(unpack, packed[next]);
+            } catch (const std::system_error&) {
+                unpack(packed[next]);
+            }
+        }
+        if (!packed.empty())
+            unpack(packed.front());
+    }
+    for (std::size_t at = 0; at < bitmaps.size(); ++at) {
+        if (ready[at])
+            continue;
+        pixels[at] = bitmaps[at]->takePixels();
+        prepare(at, pixels[at]);
+    }
+    return pixels;
 }
 
 std::vector<std::uint8_t>& Bitmap::writable() {
