@@ -569,6 +569,9 @@ private:
             if (!_uploads.contains(root) && std::ranges::find(roots, root) == roots.end())
                 roots.push_back(root);
         }
+        if (roots.empty())
+            return;
+        // Each group ends before the page that would be one too many to unpack at once.
         const std::span<const Texture* const> all(roots);
         std::size_t first = 0;
         std::size_t packed = 0;
