@@ -13,6 +13,8 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <system_error>
+#include <thread>
 #include <tuple>
 #include <utility>
 
@@ -211,9 +213,13 @@ bool readPngRows(png_structp png, png_infop info, std::vector<std::uint8_t>& pix
     return true;
 }
 
-/// The pixels of a PNG whose chunks and size have been checked, or nothing if it is interlaced.
-std::optional<std::vector<std::uint8_t>> decodePng(std::span<const std::uint8_t> file, int& width,
-                                                   int& height) {
+/// Whether zlib sums the pixels that it unpacks to check them against the file's own sum. The chunks'
+/// checksums are read either way; they cover the compressed bytes, which are far fewer.
+enum class PixelSum { Checked, Skipped };
+
+/// Reads the pixels of a PNG whose chunks and size have been checked; false if it is interlaced.
+bool decodePng(std::span<const std::uint8_t> file, std::vector<std::uint8_t>& pixels, int& width, int& height,
+               PixelSum sum = PixelSum::Checked) {
     PngReading reading{file};
     struct Reader {
         png_structp png;
@@ -223,17 +229,25 @@ std::optional<std::vector<std::uint8_t>> decodePng(std::span<const std::uint8_t>
     if (!reader.info)
         throw GraphicsError("Cannot decode the image: out of memory");
     png_set_read_fn(reader.png, &reading, readPngBytes);
-    std::vector<std::uint8_t> pixels;
+    if (sum == PixelSum::Skipped)
+        png_set_option(reader.png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
     const bool read = readPngRows(reader.png, reader.info, pixels, width, height);
     if (!reading.error.empty())
         throw GraphicsError(concat("Cannot decode the image: ", reading.error));
-    if (!read)
-        return std::nullopt;
-    return pixels;
+    return read;
 }
 
 std::span<const std::uint8_t> bytesOf(const std::string& file) {
     return {reinterpret_cast<const std::uint8_t*>(file.data()), file.size()};
+}
+
+/// Reads the file of a packed bitmap, touching nothing that another thread may use; false if it is
+/// interlaced. Its bytes have been checked as a whole, as a clip file's checksum checks its pages, so zlib
+/// does not sum a page's megabytes of pixels again: that was a sixth of the time of unpacking it.
+bool unpackChecked(std::span<const std::uint8_t> file, std::vector<std::uint8_t>& pixels) {
+    int width = 0;
+    int height = 0;
+    return checkedIsPng(file) && decodePng(file, pixels, width, height, PixelSum::Skipped);
 }
 
 } // namespace
@@ -252,12 +266,8 @@ Bitmap::Bitmap(int width, int height, std::uint32_t fillArgb) : _width(width), _
 Ref<Bitmap> Bitmap::decode(std::span<const std::uint8_t> file) {
     const bool isPng = checkedIsPng(file);
     auto bitmap = make<Bitmap>(0, 0);
-    if (isPng) {
-        if (auto pixels = decodePng(file, bitmap->_width, bitmap->_height)) {
-            bitmap->_bytes = std::move(*pixels);
-            return bitmap;
-        }
-    }
+    if (isPng && decodePng(file, bitmap->_bytes, bitmap->_width, bitmap->_height))
+        return bitmap;
     SurfacePtr surface = loadSurface(file, isPng);
     if (surface->format->format != SDL_PIXELFORMAT_RGBA32)
         surface.reset(SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_RGBA32, 0));
@@ -298,9 +308,12 @@ Ref<Bitmap> Bitmap::decodeLater(std::shared_ptr<const std::string> file) {
 
 void Bitmap::unpack() const {
     try {
-        _bytes = std::move(decode(bytesOf(*_packed))->_bytes);
+        if (!unpackChecked(bytesOf(*_packed), _bytes))
+            _bytes = std::move(decode(bytesOf(*_packed))->_bytes);
     } catch (const GraphicsError& error) {
         Logger("display::Bitmap").error(error.what());
+        // The rows read before the damage are not shown either.
+        _bytes.clear();
     }
     _bytes.resize(BYTES_PER_PIXEL * _width * _height);
 }
@@ -315,6 +328,55 @@ std::vector<std::uint8_t> Bitmap::takePixels() const {
         return _bytes;
     unpacked();
     return std::exchange(_bytes, {});
+}
+
+std::vector<std::vector<std::uint8_t>> Bitmap::takePixels(std::span<const Bitmap* const> bitmaps,
+                                                          const Prepare& prepare) {
+    std::vector<std::vector<std::uint8_t>> pixels(bitmaps.size());
+    std::vector<std::size_t> packed;
+    for (std::size_t at = 0; at < bitmaps.size(); ++at) {
+        const Bitmap& bitmap = *bitmaps[at];
+        if (!bitmap.isPacked())
+            continue;
+        // Taken here, so that a thread that lives for one call leaves no heap of its own holding pixels.
+        pixels[at].reserve(BYTES_PER_PIXEL * bitmap._width * bitmap._height);
+        packed.push_back(at);
+    }
+    // A file that another thread could not read is read again on this one, as `takePixels` reads it: that
+    // logs a damaged file and leaves its pixels clear, and the SDL reader reads an interlaced one.
+    std::vector<char> ready(bitmaps.size(), false);
+    const auto unpack = [&](std::size_t at) {
+        try {
+            const Bitmap& bitmap = *bitmaps[at];
+            if (!unpackChecked(bytesOf(*bitmap._packed), pixels[at]))
+                return;
+            pixels[at].resize(BYTES_PER_PIXEL * bitmap._width * bitmap._height);
+            prepare(at, pixels[at]);
+            ready[at] = true;
+        } catch (...) {
+            pixels[at].clear();
+        }
+    };
+    {
+        std::vector<std::jthread> threads;
+        threads.reserve(packed.size());
+        for (std::size_t next = 1; next < packed.size(); ++next) {
+            try {
+                threads.emplace_back(unpack, packed[next]);
+            } catch (const std::system_error&) {
+                unpack(packed[next]);
+            }
+        }
+        if (!packed.empty())
+            unpack(packed.front());
+    }
+    for (std::size_t at = 0; at < bitmaps.size(); ++at) {
+        if (ready[at])
+            continue;
+        pixels[at] = bitmaps[at]->takePixels();
+        prepare(at, pixels[at]);
+    }
+    return pixels;
 }
 
 std::vector<std::uint8_t>& Bitmap::writable() {

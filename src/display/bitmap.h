@@ -4,6 +4,7 @@
 #include "display/geometry.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <stdexcept>
@@ -27,7 +28,8 @@ public:
     /// Reads PNG or JPEG. Throws GraphicsError.
     static Ref<Bitmap> decode(std::span<const std::uint8_t> file);
     /// The same, but a PNG's pixels are unpacked only when they are first needed. If that fails, it is logged
-    /// and they are transparent.
+    /// and they are transparent. For a file whose bytes have been checked, as a clip file's pages have:
+    /// zlib's sum of the unpacked pixels is not read.
     static Ref<Bitmap> decodeLater(std::span<const std::uint8_t> file);
     /// The same, sharing the file with whoever else keeps it rather than copying it.
     static Ref<Bitmap> decodeLater(std::shared_ptr<const std::string> file);
@@ -41,11 +43,20 @@ public:
     std::span<std::uint8_t> bytes() { return writable(); }
     std::span<const std::uint8_t> bytes() const { return unpacked(); }
 
+    /// Whether the pixels are held only in the file of `decodeLater`, to be unpacked when they are needed.
+    bool isPacked() const { return _packed && _bytes.empty(); }
     /// Frees the pixels of a `decodeLater` bitmap that was never changed, until they are needed again.
     void repack() const;
     /// The pixels, for the caller to keep. A `decodeLater` bitmap that was never changed hands over its own
     /// rather than a copy, and is left packed.
     std::vector<std::uint8_t> takePixels() const;
+    /// What `prepare` does to each bitmap's pixels, given the bitmap's place in the list.
+    using Prepare = std::function<void(std::size_t, std::vector<std::uint8_t>&)>;
+    /// As `takePixels` for each, but the packed files are unpacked side by side, on a thread for each but the
+    /// first. `prepare` runs on the thread that unpacked the pixels, so it may touch only them and what is
+    /// its own for that place. Nothing else may use the bitmaps meanwhile.
+    static std::vector<std::vector<std::uint8_t>> takePixels(std::span<const Bitmap* const> bitmaps,
+                                                             const Prepare& prepare);
 
     /// 0xAARRGGBB; 0 outside the bitmap.
     std::uint32_t pixel(int x, int y) const;

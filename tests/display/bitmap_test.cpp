@@ -119,5 +119,36 @@ TEST(Bitmap, APngWhoseDataIsDamagedIsAnError) {
     EXPECT_EQ(packed->pixel(3, 3), 0u);
 }
 
+TEST(Bitmap, PixelsTakenSideBySideAreThoseTakenOneByOne) {
+    // Each of its own width, so that no two have the same pixels.
+    const auto file = [](int width, int interlace = PNG_INTERLACE_NONE) {
+        return pngOfKind({"colour and alpha", PNG_COLOR_TYPE_RGBA, 8, interlace}, width, 7);
+    };
+    std::vector<std::uint8_t> damaged = file(15);
+    damaged[damaged.size() - 20] ^= 0xFF;
+    // The first packed file is read on this thread and the others on threads of their own; the interlaced one
+    // is read again by the SDL reader, the damaged one is left clear, and one is unpacked already.
+    const std::vector<Ref<Bitmap>> bitmaps = {
+        Bitmap::decodeLater(file(13)), Bitmap::decodeLater(file(14, PNG_INTERLACE_ADAM7)),
+        Bitmap::decodeLater(damaged), Bitmap::decode(file(16)), Bitmap::decodeLater(file(17))};
+    std::vector<const Bitmap*> list;
+    for (const Ref<Bitmap>& bitmap : bitmaps)
+        list.push_back(bitmap.get());
+
+    std::vector<int> prepared(list.size());
+    const auto taken = Bitmap::takePixels(list, [&](std::size_t at, std::vector<std::uint8_t>& pixels) {
+        ++prepared[at];
+        pixels.push_back(std::uint8_t(at));
+    });
+
+    ASSERT_EQ(taken.size(), list.size());
+    for (std::size_t at = 0; at < list.size(); ++at) {
+        std::vector<std::uint8_t> alone = list[at]->takePixels();
+        alone.push_back(std::uint8_t(at));
+        EXPECT_EQ(taken[at], alone) << at;
+        EXPECT_EQ(prepared[at], 1) << at;
+    }
+}
+
 } // namespace
 } // namespace velmora::test

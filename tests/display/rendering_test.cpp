@@ -343,6 +343,18 @@ TEST(SystemFont, ShapesAWordWrittenFromTheRightJoinedAndTurnedRound) {
     EXPECT_TRUE(font.shape(U"Hi there").levels.empty());
 }
 
+// A zoom over a pictograph drew it at each size that it passed, and the count of glyphs kept every one of
+// these, some 40 MB. What they keep is bounded by its bytes too.
+TEST(SystemFont, KeepsTheGlyphsThatItDrewWithinABoundOfBytes) {
+    SystemFont& font = SystemFont::get(false, false);
+    const SystemFont::Glyph thumb = font.shape(U"👍").glyphs.at(0);
+    Bitmap target(8, 8);
+    for (int size = 100; size < 500; size += 4)
+        font.draw(target, thumb, {0, 0}, size, WHITE);
+    EXPECT_GT(font.picturesKept(), 0u);
+    EXPECT_LE(font.pictureBytesKept(), SystemFont::MAX_PICTURE_BYTES);
+}
+
 // The colour font has one size of pictures, which are scaled to fill the text's line, beside letters of the
 // text's own colour.
 TEST_F(Rendering, SystemTextDrawsPictographsInTheirOwnColorsScaledToTheLine) {

@@ -199,6 +199,9 @@ void checkDrawing(ProbedText& block, const Setting& setting, const std::string& 
     const SystemFont& font = SystemFont::get(setting.format.bold, setting.format.italic);
     if (font.picturesKept() > SystemFont::MAX_PICTURES)
         fault(concat(font.picturesKept(), " glyphs kept drawn"), unmarked(block.layout().characters));
+    if (font.picturesKept() > 1 && font.pictureBytesKept() > SystemFont::MAX_PICTURE_BYTES)
+        fault(concat(font.pictureBytesKept(), " bytes of glyphs kept drawn"),
+              unmarked(block.layout().characters));
 }
 
 /// The bytes below 8 press keys, the others click along the input's line; the caret must stay between

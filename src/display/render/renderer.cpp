@@ -12,6 +12,8 @@
 #include <cstddef>
 #include <cstring>
 #include <map>
+#include <optional>
+#include <span>
 #include <unordered_map>
 
 namespace velmora {
@@ -20,6 +22,8 @@ namespace {
 constexpr int NONE = DrawState::NONE;
 /// A layer's texture is freed after lying unused for this many frames.
 constexpr int SPARE_TARGET_FRAMES = 30;
+/// The most pages that a frame unpacks side by side, each on a thread of its own.
+constexpr std::size_t UNPACKED_AT_ONCE = 4;
 
 constexpr const char* GLSL_HEADER = "#version 300 es\nprecision highp float;\n";
 
@@ -376,6 +380,7 @@ public:
 
     void draw(const DrawList& list, GLuint framebuffer, std::optional<Color> background) {
         releaseUnused();
+        uploadFirstUses(list);
         draw(list, {framebuffer, list.width, list.height, {0, 0, double(list.width), double(list.height)}},
              background, {{0, 0, double(list.width), double(list.height)}});
     }
@@ -552,11 +557,53 @@ private:
 
     /// Drawing uploads a texture when it is first used; a new one, or one let go, may change pixels that the
     /// lists cannot tell apart, such as those of a texture at a freed one's address. So a frame of the window
-    /// uploads them before it is compared with the last, which an upload makes incomparable.
+    /// uploads them before it is compared with the last, which an upload makes incomparable. Their pages are
+    /// unpacked side by side, a few at a time, which bounds the pixels held at once: the town's first picture
+    /// unpacks four, the largest of them two fifths of the work.
     void uploadFirstUses(const DrawList& list) {
-        for (const DrawCall& call : list.calls)
-            if (call.sourceLayer == NONE)
-                textureId(call.texture);
+        std::vector<const Texture*> roots;
+        for (const DrawCall& call : list.calls) {
+            if (call.sourceLayer != NONE || !call.texture || call.texture->isDisposed())
+                continue;
+            const Texture* root = &call.texture->root();
+            if (!_uploads.contains(root) && std::ranges::find(roots, root) == roots.end())
+                roots.push_back(root);
+        }
+        if (roots.empty())
+            return;
+        // Each group ends before the page that would be one too many to unpack at once.
+        const std::span<const Texture* const> all(roots);
+        std::size_t first = 0;
+        std::size_t packed = 0;
+        for (std::size_t at = 0; at < all.size(); ++at) {
+            if (!all[at]->bitmap()->isPacked() || ++packed <= UNPACKED_AT_ONCE)
+                continue;
+            upload(all.subspan(first, at - first));
+            first = at;
+            packed = 1;
+        }
+        upload(all.subspan(first));
+    }
+
+    /// Unpacks the textures' pages side by side, and has the driver copy each.
+    void upload(std::span<const Texture* const> roots) {
+        std::vector<const Bitmap*> bitmaps;
+        for (const Texture* root : roots)
+            bitmaps.push_back(root->bitmap());
+        std::vector<std::optional<Opacity>> opacities(roots.size());
+        std::vector<std::vector<std::uint8_t>> pixels =
+            Bitmap::takePixels(bitmaps, [&](std::size_t at, std::vector<std::uint8_t>& rgba) {
+                opacities[at].emplace(rgba, bitmaps[at]->width(), bitmaps[at]->height());
+                premultiply(rgba);
+            });
+        for (std::size_t at = 0; at < roots.size(); ++at) {
+            auto gpu =
+                std::make_unique<GpuTexture>(bitmaps[at]->width(), bitmaps[at]->height(), pixels[at].data());
+            pixels[at] = {};
+            _uploads.emplace(roots[at], Upload{const_cast<Texture*>(roots[at]), std::move(gpu),
+                                               std::move(*opacities[at])});
+            ++_uploadChanges;
+        }
     }
 
     /// What the next frame of the window is compared with: its layers, list, background, uploads and size.
@@ -610,19 +657,11 @@ private:
     GLuint textureId(const Texture* texture) {
         if (!texture || texture->isDisposed())
             return 0;
-        const Texture& root = texture->root();
-        auto found = _uploads.find(&root);
+        const Texture* root = &texture->root();
+        auto found = _uploads.find(root);
         if (found == _uploads.end()) {
-            const Bitmap& bitmap = *root.bitmap();
-            std::vector<std::uint8_t> pixels = bitmap.takePixels();
-            Opacity opacity(pixels, bitmap.width(), bitmap.height());
-            premultiply(pixels);
-            auto gpu = std::make_unique<GpuTexture>(bitmap.width(), bitmap.height(), pixels.data());
-            found =
-                _uploads
-                    .emplace(&root, Upload{const_cast<Texture*>(&root), std::move(gpu), std::move(opacity)})
-                    .first;
-            ++_uploadChanges;
+            upload(std::span(&root, 1));
+            found = _uploads.find(root);
         }
         return found->second.gpu->id;
     }

@@ -351,20 +351,29 @@ struct SystemFont::Faces {
             std::uint64_t(faceIndex) << 48 | std::uint64_t(id) << 16 | std::uint64_t(size & 0xFFFF);
         if (const auto known = pictures.find(key); known != pictures.end())
             return known->second;
+        Picture drawn = draw(faces[faceIndex], id, size);
+        const std::size_t bytes = drawn.pixels.size() * sizeof(std::uint32_t);
         // A zoom would otherwise keep every size that it passed.
-        if (pictures.size() >= MAX_PICTURES)
+        if (pictures.size() >= MAX_PICTURES || pictureBytes + bytes > MAX_PICTURE_BYTES) {
             pictures.clear();
-        Face& face = faces[faceIndex];
+            pictureBytes = 0;
+        }
+        pictureBytes += bytes;
+        return pictures[key] = std::move(drawn);
+    }
+
+    /// A glyph drawn at a size of text.
+    static Picture draw(Face& face, std::uint32_t id, int size) {
         FT_Face outlines = face.outlines.get();
         if (face.color)
-            return pictures[key] = FT_Load_Glyph(outlines, id, FT_LOAD_COLOR) == 0
-                                       ? scalePicture(*outlines->glyph, size / face.measuredSize)
-                                       : Picture{};
+            return FT_Load_Glyph(outlines, id, FT_LOAD_COLOR) == 0
+                       ? scalePicture(*outlines->glyph, size / face.measuredSize)
+                       : Picture{};
         if (std::exchange(face.drawingSize, size) != size)
             FT_Set_Pixel_Sizes(outlines, 0, FT_UInt(size));
-        return pictures[key] = FT_Load_Glyph(outlines, id, FT_LOAD_NO_HINTING | FT_LOAD_RENDER) == 0
-                                   ? coveragePicture(*outlines->glyph)
-                                   : Picture{};
+        return FT_Load_Glyph(outlines, id, FT_LOAD_NO_HINTING | FT_LOAD_RENDER) == 0
+                   ? coveragePicture(*outlines->glyph)
+                   : Picture{};
     }
 
     FontSetPtr ranking;
@@ -372,6 +381,7 @@ struct SystemFont::Faces {
     Face* primary = nullptr;
     std::unordered_map<char32_t, Face*> characters;
     std::unordered_map<std::uint64_t, Picture> pictures;
+    std::size_t pictureBytes = 0;
     BufferPtr buffer{hb_buffer_create()};
 };
 
@@ -420,6 +430,10 @@ void SystemFont::draw(Bitmap& target, const Glyph& glyph, Point pen, int size, C
 
 std::size_t SystemFont::picturesKept() const {
     return _faces->pictures.size();
+}
+
+std::size_t SystemFont::pictureBytesKept() const {
+    return _faces->pictureBytes;
 }
 
 std::string SystemFont::familyOf(char32_t character) {

@@ -64,10 +64,15 @@ public:
     std::string familyOf(char32_t character);
     /// The drawn glyphs kept for drawing again, of every face and size; never more than MAX_PICTURES.
     std::size_t picturesKept() const;
+    /// The bytes of their pixels; never more than MAX_PICTURE_BYTES, unless one glyph alone is more.
+    std::size_t pictureBytesKept() const;
 
     /// Of the glyphs drawn for the sizes of text shown: the letters of a few scripts and some hundred
     /// pictographs, at a few sizes.
     static constexpr std::size_t MAX_PICTURES = 1024;
+    /// A pictograph 100 pixels high is some 40 KB, and one as high as the screen megabytes: the count alone
+    /// let a zoom keep hundreds of megabytes.
+    static constexpr std::size_t MAX_PICTURE_BYTES = std::size_t(8) << 20;
 
 private:
     struct Faces;

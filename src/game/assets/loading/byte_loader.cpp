@@ -110,7 +110,9 @@ private:
             std::string digest = digests.get(path);
             if (digest.empty() || digest == file.remoteHash()) {
                 copy = tryRead(place.resolve(path));
-                digest = md5Hex(copy ? copy->bytes : "");
+                // Hashed in place: with a text for the absent copy, the conditional would copy the whole
+                // file.
+                digest = md5Hex(copy ? ByteView(copy->bytes) : ByteView());
             }
             file.setLocalHash(digest);
             if (digest != file.remoteHash())
