@@ -92,11 +92,13 @@ GALLERY(tower, battle_floor) {
 // The hard enemy fixed after a lost battle: only its card can fight, and the floor may be skipped.
 ARRANGED_GALLERY(tower, battle_floor_chosen) {
     arrange([](sandbox::Call& call) {
+        sandbox::enterTowerFloor(call, 1);
         call.player["tower"]["floor"].set("state", 1).set("difficulty", 2);
         call.player["tower"].set("yesterdayBest", 20);
     });
-    make<TowerBattleFloorPopupMediator>(player(), *as<PlayerTowerBattleFloor>(player().tower->currentFloor()))
-        ->open();
+    openCurrentFloor(*this);
+    // The floor may be skipped, so the tower asks first.
+    tapText("Fight");
 }
 
 // A wounded hero's bars, and a fallen one who cannot be picked.
