@@ -176,7 +176,10 @@ ARRANGED_GALLERY(tower, chest_floor_locked) {
 }
 
 ARRANGED_GALLERY(tower, skip_floor) {
-    arrange([](sandbox::Call& call) { call.player["tower"].set("yesterdayBest", 12); });
+    arrange([](sandbox::Call& call) {
+        sandbox::enterTowerFloor(call, 1);
+        call.player["tower"].set("yesterdayBest", 12);
+    });
     openCurrentFloor(*this);
 }
 
@@ -186,7 +189,10 @@ GALLERY(tower, buy_skip) {
 }
 
 ARRANGED_GALLERY(tower, full_skip) {
-    arrange([](sandbox::Call& call) { call.player["tower"].set("completedYesterday", true); });
+    arrange([](sandbox::Call& call) {
+        sandbox::enterTowerFloor(call, 1);
+        call.player["tower"].set("completedYesterday", true);
+    });
     openCurrentFloor(*this);
 }
 
