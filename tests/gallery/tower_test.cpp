@@ -2,8 +2,6 @@
 #include "features/battles/model/battle_thread.h"
 #include "features/battles/ui/hud/battle_gui_mediator.h"
 #include "features/tower/model/player_tower.h"
-#include "features/tower/ui/battle_floor.h"
-#include "features/tower/ui/reward_windows.h"
 #include "features/tower/ui/tower_screen_mediator.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
@@ -213,8 +211,13 @@ ARRANGED_GALLERY(tower, complete_rewards) {
 }
 
 ARRANGED_GALLERY(tower, rules) {
-    arrange([](sandbox::Call& call) { call.player["tower"].set("points", 75); });
-    make<TowerRulesPopupMediator>(player())->open();
+    arrange([](sandbox::Call& call) {
+        sandbox::enterTowerFloor(call, 1);
+        call.player["tower"].set("points", 75);
+    });
+    make<TowerScreenMediator>(player())->open();
+    rest();
+    tap("button_rules");
 }
 
 } // namespace velmora::test
