@@ -406,8 +406,11 @@ public:
             // Its rows run as the window's do, so that `copyFrameToWindow` is a plain copy: one that turned
             // the picture over cost a software renderer as much as drawing an idle town.
             const Surface frame{inPlace ? 0 : _window->framebuffer, list.width, list.height, whole, true};
+            // A frame drawn anew is drawn from the latest cover on wherever one lies: in a battle, the ground
+            // and the ridges hide much of the sky and of one another.
+            const std::vector<Cover> covers = coversOf(list, opaque);
             const bool everything = areas.size() == 1 && areas.front() == frame.area;
-            draw(list, frame, background, areas, everything ? std::vector<Cover>{} : coversOf(list, opaque),
+            draw(list, frame, background, everything ? splitAtCovers(frame.area, covers) : areas, covers,
                  Layers::Kept, comparable ? &changes.layers : nullptr);
             rememberWindowFrame(list, background, picture);
         }
