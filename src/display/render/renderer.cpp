@@ -465,6 +465,19 @@ private:
                     firstCovers[at] = &cover;
         for (const Rect& area : areas)
             frame.clear(background, area);
+        // Areas that tile the frame, as those cut at its covers do, are drawn as one from the call after the
+        // last cover that any of them starts from: a pass for each would cost the driver as much as it
+        // spares.
+        double tiled = 0;
+        std::size_t drawnWhole = list.calls.size();
+        for (const Rect& area : areas)
+            tiled += area.width * area.height;
+        if (tiled == whole.width * whole.height) {
+            drawnWhole = 0;
+            for (const Cover* cover : firstCovers)
+                if (cover)
+                    drawnWhole = std::max(drawnWhole, cover->call + 1);
+        }
         std::size_t position = 0;
         for (std::size_t index = 0; index < list.calls.size(); position += list.calls[index++].quadCount) {
             const DrawCall& call = list.calls[index];
@@ -475,7 +488,7 @@ private:
                         execute(list, call, layer.surface, clip);
                 continue;
             }
-            if (everywhere) {
+            if (everywhere || index >= drawnWhole) {
                 execute(list, call, frame, call.state.clip);
                 continue;
             }
