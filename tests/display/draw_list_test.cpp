@@ -136,6 +136,15 @@ TEST(DrawList, ChangedAreasCoverWhatCameWentOrChangedAndNoMore) {
          listOf({{10, 10, 10}, {100, 10, 10}, {25, 10, 10}, {150, 150, 20}}),
          {{25, 10, 10, 10}}},
         {"another size", listOf({{10, 10, 10}, {100, 10, 10}, {150, 150, 20}}, 300), {{0, 0, 300, 300}}},
+        {"side by side near each other, one pass",
+         listOf({{10, 10, 10}, {100, 10, 10}, {150, 150, 20}, {30, 40, 20}, {60, 40, 20}}),
+         {{30, 40, 50, 20}}},
+        {"corner to corner, two: their union would take in two corners as large",
+         listOf({{10, 10, 10}, {100, 10, 10}, {150, 150, 20}, {30, 40, 20}, {60, 70, 20}}),
+         {{30, 40, 20, 20}, {60, 70, 20, 20}}},
+        {"corner to corner with small corners, one",
+         listOf({{10, 10, 10}, {100, 10, 10}, {150, 150, 20}, {30, 40, 10}, {42, 52, 10}}),
+         {{30, 40, 22, 22}}},
     };
     for (const auto& [change, after, areas] : cases)
         EXPECT_EQ(changedAreas(base, after), areas) << change;

@@ -284,15 +284,32 @@ std::vector<Rect> uncovered(const Rect& box, std::size_t position, const std::ve
     return parts;
 }
 
-/// Grows the set by a rectangle, in whole pixels, merging those that overlap and, past the limit, the two
-/// whose union wastes the least.
+/// Whether two rectangles are drawn in one pass: those that overlap, or stand side by side near each other,
+/// where the pixels between them cost less than a pass. Corner to corner, their union takes in the two
+/// corners beside them as well, as the dungeon's torch and the titans' glows took in the wall between them;
+/// so those are drawn as one only while the corners come to no more than a strip of that width along the
+/// union.
+bool drawnAsOne(const Rect& a, const Rect& b) {
+    if (!a.intersects(b.inflated(MERGED_WITHIN, MERGED_WITHIN)))
+        return false;
+    const bool sideBySide = std::min(a.right(), b.right()) > std::max(a.x, b.x) ||
+                            std::min(a.bottom(), b.bottom()) > std::max(a.y, b.y);
+    if (sideBySide)
+        return true;
+    const Rect both = a.united(b);
+    const double corners = both.width * both.height - a.width * a.height - b.width * b.height;
+    return corners <= MERGED_WITHIN * std::max(both.width, both.height);
+}
+
+/// Grows the set by a rectangle, in whole pixels, merging those that are drawn as one and, past the limit,
+/// the two whose union wastes the least.
 void addArea(std::vector<Rect>& areas, const Rect& area) {
     if (area.isEmpty())
         return;
     Rect grown = Rect::fromEdges(std::floor(area.x), std::floor(area.y), std::ceil(area.right()),
                                  std::ceil(area.bottom()));
     for (auto found = areas.begin(); found != areas.end();) {
-        if (found->intersects(grown.inflated(MERGED_WITHIN, MERGED_WITHIN))) {
+        if (drawnAsOne(*found, grown)) {
             grown = grown.united(*found);
             areas.erase(found);
             found = areas.begin();
