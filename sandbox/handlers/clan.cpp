@@ -205,11 +205,16 @@ constexpr std::pair<const char*, const char*> FLAG_PARTS[] = {{"flagColor1", "ic
                                                               {"iconShape", "iconShape"}};
 
 /// The flag of the arguments, of the ids that the static data offers and nothing else; no cup and no border.
+/// A part left out is 0, as the flag's raw form reads it; one of another type is no id, though it reads as 0.
 Json checkedIcon(Call& call) {
     const Json raw = call.arg("icon");
+    require(raw.isObject(), "InvalidArgument", "the flag is no object");
     Json icon = Json::object();
     for (const auto& [key, type] : FLAG_PARTS) {
-        const int id = raw[key].asInt();
+        const Json part = raw[key];
+        require(part.isAbsent() || (part.isNumber() && part.asNumber() == part.asInt()), "InvalidArgument",
+                concat("the flag's ", key, " is no whole number"));
+        const int id = part.asInt();
         bool offered = false;
         for (const Json& entry : call.lib()["clan"]["icon"].items())
             offered = offered || (entry["type"] == type && entry["value"].asInt() == id);
