@@ -373,7 +373,7 @@ Json clanFind(Call& call) {
         const bool fits = clan["minLevel"].asInt() <= teamLevel(call) &&
                           static_cast<int>(clan["members"].size()) < maxMembers(call, clan) &&
                           !contains(clan["blackList"].asStrings(), call.userId());
-        if (clan["id"] != call.player["clanId"] && (call.args["active"].asBool() || fits))
+        if (clan["id"] != call.player["clanId"] && (call.optionalFlagArg("active") || fits))
             candidates.push_back(clan);
     }
     const std::vector<int> activity = clansPeriodActivity(call, candidates, false);

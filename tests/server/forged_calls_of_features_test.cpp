@@ -305,6 +305,23 @@ TEST_F(ForgedCalls, AFlagOfAnotherShapeIsRefusedWithNothingChanged) {
         });
 }
 
+// Read as flags, a number, a text or a list opened the chests free, paid for the circle's summons and
+// ran the alchemy ten times: a flag is true or false.
+TEST_F(ForgedCalls, AFlagThatIsNeitherTrueNorFalseIsRefusedWithNothingChanged) {
+    login(Profile::Veteran);
+    const std::pair<const char*, Json> calls[] = {
+        {"chestBuy", Json::object({{"chest", "town"}, {"free", 1}, {"pack", false}})},
+        {"chestBuy", Json::object({{"chest", "town"}, {"free", false}, {"pack", "no"}})},
+        {"artifactChestOpen", Json::object({{"amount", 1}, {"free", "yes"}})},
+        {"titanUseSummonCircle", Json::object({{"circleId", 1}, {"paid", Json::array()}, {"amount", 1}})},
+        {"refillableAlchemyUse", Json::object({{"multi", "no"}})},
+    };
+    for (const auto& [name, args] : calls)
+        onServer([&](sandbox::Call& call) {
+            EXPECT_EQ(refusalWithNothingChanged(call, name, args), "InvalidArgument") << name << args.dump();
+        });
+}
+
 // The league caps the tries of the whole clan, which the sample clans' few champions never reach; with enough
 // champions who have spent theirs, the one who has tries left finds none left to the clan.
 TEST_F(ForgedCalls, TheClanWarsCapOfTriesBindsTheWholeClan) {
