@@ -47,6 +47,18 @@ int Call::intArg(std::string_view key) const {
     return value.asInt();
 }
 
+bool Call::flagArg(std::string_view key) const {
+    arg(key);
+    return optionalFlagArg(key);
+}
+
+bool Call::optionalFlagArg(std::string_view key) const {
+    const Json value = args[key];
+    require(value.isAbsent() || value.isBool(), "InvalidArgument",
+            concat("\"", key, "\" of ", name, " is no flag"));
+    return value.asBool();
+}
+
 int Call::timeZoneArg() const {
     const int zone = intArg("timeZone");
     require(zone >= -12 && zone <= 14, "InvalidArgument", "there is no such time zone");

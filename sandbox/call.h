@@ -78,6 +78,10 @@ public:
     Json arg(std::string_view key) const;
     int intArg(std::string_view key) const;
     std::string textArg(std::string_view key) const { return arg(key).asString(); }
+    /// A flag: true or false, which no other value is, though it may read as one. `flagArg` refuses one left
+    /// out, `optionalFlagArg` reads it as false.
+    bool flagArg(std::string_view key) const;
+    bool optionalFlagArg(std::string_view key) const;
     /// The "timeZone" argument: whole hours east of UTC that some place on Earth keeps.
     int timeZoneArg() const;
 

@@ -65,7 +65,7 @@ Json artifactChestOpen(Call& call) {
     require(amount != 100 || chest["starmoneySpent"].asInt() >=
                                  call.rule("artifactChest")["openCost"]["paid"]["x100"]["starmoney"].asInt(),
             "NotAvailable", "the hundred openings are not open yet");
-    const Json price = priceOf(call, amount, call.args["free"].asBool());
+    const Json price = priceOf(call, amount, call.optionalFlagArg("free"));
     require(price.hasValue(), "InvalidArgument", "the chest has no such price");
     charge(call, price);
 

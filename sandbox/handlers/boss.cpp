@@ -215,8 +215,9 @@ Json bossOpenChest(Call& call) {
     Json progress = progressOf(call, bossId);
     require(progress["chestMapId"].asInt() > 0, "NotAvailable", "no chests of this boss are open");
     Json state = call.player.objectAt("boss");
-    const bool free = amount == 1 && call.arg("free").asBool() && freeChest(call, bossId);
-    require(free || !call.arg("free").asBool() || amount != 1, "NotAvailable", "the free chest is taken");
+    const bool askedFree = call.flagArg("free");
+    const bool free = amount == 1 && askedFree && freeChest(call, bossId);
+    require(free || !askedFree || amount != 1, "NotAvailable", "the free chest is taken");
     if (amount == 100)
         require(state["starmoneySpent"].asInt() >= chestRule(call)["packX100UnlockStarmoney"].asInt(),
                 "NotAvailable", "a hundred chests are not open yet");

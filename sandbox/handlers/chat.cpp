@@ -612,7 +612,7 @@ Json chatSetSettings(Call& call) {
 Json guildMasterChatSubscribe(Call& call) {
     const Json clan = ownClan(call);
     require(clan.hasValue(), "NotAvailable", "announcements are for clan members");
-    const bool subscribed = call.arg("subscribed").asBool();
+    const bool subscribed = call.flagArg("subscribed");
     setSubscribed(call, channel(call, "announcement"), subscribed);
     pushToMembers(call, clan, "gmChatSub",
                   Json::object({{"userId", call.userId()}, {"subscribed", subscribed}}));

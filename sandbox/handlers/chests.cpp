@@ -20,8 +20,8 @@ Json superPrizeFor(const Call& call, const Json& chest, Json drop) {
 Json chestBuy(Call& call) {
     const Json chest = findRecord(call.lib()["chest"], "ident", call.arg("chest"));
     require(chest.hasValue(), "NotFound", "there is no such chest");
-    const bool free = call.args["free"].asBool();
-    const bool pack = !free && call.args["pack"].asBool();
+    const bool free = call.optionalFlagArg("free");
+    const bool pack = call.optionalFlagArg("pack") && !free;
     Json answer = Json::object();
     if (free) {
         // A second opening sent before the first's answer, or a window whose clock ran ahead of the day's

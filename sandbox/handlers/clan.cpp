@@ -205,11 +205,16 @@ constexpr std::pair<const char*, const char*> FLAG_PARTS[] = {{"flagColor1", "ic
                                                               {"iconShape", "iconShape"}};
 
 /// The flag of the arguments, of the ids that the static data offers and nothing else; no cup and no border.
+/// A part left out is 0, as the flag's raw form reads it; one of another type is no id, though it reads as 0.
 Json checkedIcon(Call& call) {
     const Json raw = call.arg("icon");
+    require(raw.isObject(), "InvalidArgument", "the flag is no object");
     Json icon = Json::object();
     for (const auto& [key, type] : FLAG_PARTS) {
-        const int id = raw[key].asInt();
+        const Json part = raw[key];
+        require(part.isAbsent() || (part.isNumber() && part.asNumber() == part.asInt()), "InvalidArgument",
+                concat("the flag's ", key, " is no whole number"));
+        const int id = part.asInt();
         bool offered = false;
         for (const Json& entry : call.lib()["clan"]["icon"].items())
             offered = offered || (entry["type"] == type && entry["value"].asInt() == id);
@@ -368,7 +373,7 @@ Json clanFind(Call& call) {
         const bool fits = clan["minLevel"].asInt() <= teamLevel(call) &&
                           static_cast<int>(clan["members"].size()) < maxMembers(call, clan) &&
                           !contains(clan["blackList"].asStrings(), call.userId());
-        if (clan["id"] != call.player["clanId"] && (call.args["active"].asBool() || fits))
+        if (clan["id"] != call.player["clanId"] && (call.optionalFlagArg("active") || fits))
             candidates.push_back(clan);
     }
     const std::vector<int> activity = clansPeriodActivity(call, candidates, false);

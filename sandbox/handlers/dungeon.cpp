@@ -375,7 +375,7 @@ Json dungeonEndBattle(Call& call) {
     Json dungeon = openDungeon(call);
     const int number = dungeon["floorNumber"].asInt();
     const bool heroes = isHeroFloor(call, number);
-    if (call.arg("autoBattle").asBool())
+    if (call.flagArg("autoBattle"))
         require(vipLevel(call) >= call.rule("vip")["dungeonAutofight"].asInt(), "NotAvailable",
                 "automatic battles need a higher VIP level");
     const Verdict verdict = judgeBattle(call, heroes ? HERO_BATTLE : TITAN_BATTLE);

@@ -48,7 +48,7 @@ struct Order {
 
 Json inventoryBuy(Call& call) {
     const Order order(call);
-    const bool fragment = call.args["fragment"].asBool();
+    const bool fragment = call.optionalFlagArg("fragment");
     charge(call, order.price(fragment ? "fragmentBuyCost" : "buyCost"));
     grant(call, fragment ? order.fragments() : order.items());
     return {};
@@ -56,7 +56,7 @@ Json inventoryBuy(Call& call) {
 
 Json inventorySell(Call& call) {
     const Order order(call);
-    const bool fragment = call.args["fragment"].asBool();
+    const bool fragment = call.optionalFlagArg("fragment");
     charge(call, fragment ? order.fragments() : order.items());
     grant(call, order.price(fragment ? "fragmentSellCost" : "sellCost"));
     return {};

@@ -20,8 +20,8 @@ Json lootBoxBuy(Call& call) {
     const Json box = offer["offerData"]["lootBoxes"][call.arg("box").asString()];
     const Json drops = findRecord(call.lib()["lootBox"], "ident", call.arg("box"))["dropTable"];
     require(box.hasValue() && drops.hasValue(), "NotFound", "the offer has no such box");
-    const bool pack = call.args["x10"].asBool();
-    if (call.args["free"].asBool()) {
+    const bool pack = call.optionalFlagArg("x10");
+    if (call.optionalFlagArg("free")) {
         require(!pack, "InvalidArgument", "a free opening is a single one");
         Refillable openings(call, box["refillable"].asInt());
         // A second opening sent before the first's answer, one that another device took, or a window whose

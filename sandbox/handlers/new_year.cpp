@@ -261,8 +261,7 @@ Json fireworksLaunch(Call& call) {
     require(offerTypeRunning(call, "newYear"), "NotAvailable", "the season is over");
     charge(call, action["cost"]);
     grant(call, action["reward"]);
-    const Json launch =
-        launchSeenByOthers(call.player, call.arg("hideName").asBool(), call.arg("hideClan").asBool());
+    const Json launch = launchSeenByOthers(call.player, call.flagArg("hideName"), call.flagArg("hideClan"));
     // The server's other players; one who moved to another server plays no more, and would take a share
     // that no one ever sees.
     std::vector<std::string> others = serverUsers(call, [&](const std::string& id, const Json& user) {

@@ -111,7 +111,7 @@ Json quizGetNewQuestion(Call& call) {
     requireQuiz(call);
     Json state = stateOf(call);
     require(!state["question"].hasValue(), "InvalidState", "a question waits for its answer");
-    const bool x10 = call.arg("x10").asBool();
+    const bool x10 = call.flagArg("x10");
     charge(call, resource("consumable", TICKET_ID, x10 ? 10 : 1));
     const int asked = state["asked"].asInt();
     state.set("asked", asked + 1);

@@ -27,7 +27,7 @@ int rollCrit(Call& call) {
 
 Json useAlchemy(Call& call) {
     Refillable alchemy(call, "alchemy");
-    const int uses = call.args["multi"] ? MULTI_ROLL : 1;
+    const int uses = call.optionalFlagArg("multi") ? MULTI_ROLL : 1;
     if (!alchemy.canBuy(uses))
         return limitReached();
 

@@ -42,7 +42,7 @@ Json titanUseSummonCircle(Call& call) {
     requireClan(call);
     const Json circle = call.lib()["clan"]["summoningCircle"][toText(call.intArg("circleId"))];
     require(circle.hasValue(), "NotFound", "there is no such circle");
-    const bool paid = call.args["paid"].asBool();
+    const bool paid = call.optionalFlagArg("paid");
     const int amount = call.intArg("amount");
     int summons = amount;
     Json price;

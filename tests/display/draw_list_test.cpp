@@ -136,6 +136,15 @@ TEST(DrawList, ChangedAreasCoverWhatCameWentOrChangedAndNoMore) {
          listOf({{10, 10, 10}, {100, 10, 10}, {25, 10, 10}, {150, 150, 20}}),
          {{25, 10, 10, 10}}},
         {"another size", listOf({{10, 10, 10}, {100, 10, 10}, {150, 150, 20}}, 300), {{0, 0, 300, 300}}},
+        {"side by side near each other, one pass",
+         listOf({{10, 10, 10}, {100, 10, 10}, {150, 150, 20}, {30, 40, 20}, {60, 40, 20}}),
+         {{30, 40, 50, 20}}},
+        {"corner to corner, two: their union would take in two corners as large",
+         listOf({{10, 10, 10}, {100, 10, 10}, {150, 150, 20}, {30, 40, 20}, {60, 70, 20}}),
+         {{30, 40, 20, 20}, {60, 70, 20, 20}}},
+        {"corner to corner with small corners, one",
+         listOf({{10, 10, 10}, {100, 10, 10}, {150, 150, 20}, {30, 40, 10}, {42, 52, 10}}),
+         {{30, 40, 22, 22}}},
     };
     for (const auto& [change, after, areas] : cases)
         EXPECT_EQ(changedAreas(base, after), areas) << change;
@@ -199,6 +208,14 @@ TEST(DrawList, AQuadThatIsOpaqueWithinAClearRimCoversItsInside) {
         {"opaque to its edge", opaqueWithin(0), {{10, 10, 100, 100}}},
         {"clear at its rim", opaqueWithin(0.05), {{18, 18, 84, 84}}},
         {"clear further in", opaqueWithin(0.2), {}},
+        // A hill whose skyline dips no lower than 0.3 of the picture hides what lies under the band below it,
+        // found to within a pixel.
+        {"clear above its skyline",
+         [](const Texture*, const Rect& uv) { return uv.y >= 0.3 && uv.x >= 0.05 && uv.right() <= 0.95; },
+         {{18, 41, 84, 61}}},
+        {"clear at its foot",
+         [](const Texture*, const Rect& uv) { return uv.y >= 0.3 && uv.bottom() <= 0.9; },
+         {}},
     };
     for (const auto& [picture, opaque, covered] : cases) {
         std::vector<Rect> areas;
@@ -206,6 +223,33 @@ TEST(DrawList, AQuadThatIsOpaqueWithinAClearRimCoversItsInside) {
             areas.push_back(cover.area);
         EXPECT_EQ(areas, covered) << picture;
     }
+}
+
+// A frame drawn anew is cut where its large covers begin and end, into rectangles that each lie wholly under
+// the latest cover there or under none.
+TEST(DrawList, AFrameIsSplitAtTheEdgesOfItsLargeCovers) {
+    const Rect frame{0, 0, 200, 100};
+    struct Case {
+        const char* covers;
+        std::vector<Cover> given;
+        std::vector<Rect> areas;
+    };
+    const Case cases[] = {
+        {"none", {}, {frame}},
+        {"too small to cut", {{0, 0, {10, 10, 20, 20}}}, {frame}},
+        {"one in the middle",
+         {{0, 0, {50, 20, 100, 60}}},
+         {{0, 0, 200, 20}, {0, 20, 50, 60}, {50, 20, 100, 60}, {150, 20, 50, 60}, {0, 80, 200, 20}}},
+        // Two copies of the ground side by side, beyond the frame's edges, in front of the sky.
+        {"the ground in two and the sky",
+         {{0, 0, {-50, -50, 300, 110}}, {1, 1, {-100, 50, 180, 100}}, {1, 2, {80, 50, 200, 100}}},
+         {{0, 0, 200, 50}, {0, 50, 80, 50}, {80, 50, 120, 50}}},
+        {"a later cover inside an earlier one",
+         {{0, 0, {0, 0, 200, 100}}, {1, 1, {0, 40, 100, 60}}},
+         {{0, 0, 200, 40}, {0, 40, 100, 60}, {100, 40, 100, 60}}},
+    };
+    for (const auto& [covers, given, areas] : cases)
+        EXPECT_EQ(splitAtCovers(frame, given), areas) << covers;
 }
 
 // A quad moves inside a layer of half the frame's resolution, which a quad draws into the frame through an

@@ -424,6 +424,15 @@ TEST_P(WindowRendering, RedrawsOnlyWhatChangedAndShowsTheWholePicture) {
     veil->setScale(2);
     veil->setPosition({20, 60});
     group.setChildIndex(veil, 6);
+    // A hill, clear above its skyline, hides the changes beneath the band below its lowest dip.
+    auto hillPixels = make<Bitmap>(64, 64, OPAQUE | GREEN);
+    hillPixels->fillRect({0, 0, 64, 16}, 0);
+    hillPixels->fillRect({24, 16, 12, 8}, 0);
+    auto* hill = group.add<Image>(Texture::fromBitmap(hillPixels));
+    hill->setScale(1.5);
+    hill->setPosition({90, 80});
+    group.setChildIndex(hill, 7);
+    group.setChildIndex(addQuad(group, {100, 84, 60, 14}, RED), 0);
     auto* beneath = addQuad(group, {40, 90, 20, 20}, GREEN);
     group.setChildIndex(beneath, 0);
     // The window holds no alpha, which this erasing leaves below one in a frame of the renderer's.
@@ -465,6 +474,8 @@ TEST_P(WindowRendering, RedrawsOnlyWhatChangedAndShowsTheWholePicture) {
                 beneath->setX(between(30, 80));
             if (frame % 10 == 6)
                 sheet->setPosition({between(20, 90), between(20, 90)});
+            if (frame % 10 == 8)
+                hill->setPosition({between(40, 120), between(40, 120)});
             if (frame == 30)
                 picture->setTexture(framedTexture());
             if (frame == 41 || frame == 47)

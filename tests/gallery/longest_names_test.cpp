@@ -83,8 +83,25 @@ ARRANGED_GALLERY(longest, clan_chat) {
     view().navigator->navigateTo(ChatPopup::WINDOW_NAME, {}, ChatPopupData{chat_type::CLAN, {}});
 }
 
+// A letter keeps the names it was sent with, and the mailbox its senders' records: they take the longest too.
 ARRANGED_GALLERY(longest, mailbox) {
-    arrange(longestNames);
+    arrange([](sandbox::Call& call) {
+        longestNames(call);
+        const Json name = call.documents("user").front()["name"];
+        const Json title = call.documents("clan").front()["title"];
+        Json mail = call.player["mail"];
+        for (JsonMember sender : mail["users"].members())
+            sender.value.set("name", name);
+        for (JsonMember letter : mail["letters"].members()) {
+            Json params = letter.value["params"];
+            if (params["nickname"].hasValue())
+                params.set("nickname", name);
+            if (params["clanTitle"].hasValue())
+                params.set("clanTitle", title);
+        }
+    });
+    // A subject too long for its row ends in an ellipsis; the letter shows it whole.
+    allowTruncation("tf_subject");
     tap("btn_mail");
 }
 

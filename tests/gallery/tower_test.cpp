@@ -2,8 +2,6 @@
 #include "features/battles/model/battle_thread.h"
 #include "features/battles/ui/hud/battle_gui_mediator.h"
 #include "features/tower/model/player_tower.h"
-#include "features/tower/ui/battle_floor.h"
-#include "features/tower/ui/reward_windows.h"
 #include "features/tower/ui/tower_screen_mediator.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
@@ -92,11 +90,13 @@ GALLERY(tower, battle_floor) {
 // The hard enemy fixed after a lost battle: only its card can fight, and the floor may be skipped.
 ARRANGED_GALLERY(tower, battle_floor_chosen) {
     arrange([](sandbox::Call& call) {
+        sandbox::enterTowerFloor(call, 1);
         call.player["tower"]["floor"].set("state", 1).set("difficulty", 2);
         call.player["tower"].set("yesterdayBest", 20);
     });
-    make<TowerBattleFloorPopupMediator>(player(), *as<PlayerTowerBattleFloor>(player().tower->currentFloor()))
-        ->open();
+    openCurrentFloor(*this);
+    // The floor may be skipped, so the tower asks first.
+    tapText("Fight");
 }
 
 // A wounded hero's bars, and a fallen one who cannot be picked.
@@ -174,7 +174,10 @@ ARRANGED_GALLERY(tower, chest_floor_locked) {
 }
 
 ARRANGED_GALLERY(tower, skip_floor) {
-    arrange([](sandbox::Call& call) { call.player["tower"].set("yesterdayBest", 12); });
+    arrange([](sandbox::Call& call) {
+        sandbox::enterTowerFloor(call, 1);
+        call.player["tower"].set("yesterdayBest", 12);
+    });
     openCurrentFloor(*this);
 }
 
@@ -184,7 +187,10 @@ GALLERY(tower, buy_skip) {
 }
 
 ARRANGED_GALLERY(tower, full_skip) {
-    arrange([](sandbox::Call& call) { call.player["tower"].set("completedYesterday", true); });
+    arrange([](sandbox::Call& call) {
+        sandbox::enterTowerFloor(call, 1);
+        call.player["tower"].set("completedYesterday", true);
+    });
     openCurrentFloor(*this);
 }
 
@@ -205,8 +211,13 @@ ARRANGED_GALLERY(tower, complete_rewards) {
 }
 
 ARRANGED_GALLERY(tower, rules) {
-    arrange([](sandbox::Call& call) { call.player["tower"].set("points", 75); });
-    make<TowerRulesPopupMediator>(player())->open();
+    arrange([](sandbox::Call& call) {
+        sandbox::enterTowerFloor(call, 1);
+        call.player["tower"].set("points", 75);
+    });
+    make<TowerScreenMediator>(player())->open();
+    rest();
+    tap("button_rules");
 }
 
 } // namespace velmora::test

@@ -271,7 +271,7 @@ public:
 
     /// Changes the player in the sandbox and starts the client again; or, before the client has started,
     /// starts it on the veteran so changed.
-    void arrange(const sandbox::Registry::Hook& change) {
+    void arrange(const sandbox::Registry::Hook& change) override {
         if (std::exchange(_awaitsArrange, false))
             loginArranged(Profile::Veteran, change);
         else

@@ -1,4 +1,5 @@
 #include "base/formatters.h"
+#include "base/strings.h"
 #include "clip/gui/gui_clip_utils.h"
 #include "controls/layout.h"
 #include "display/image.h"
@@ -10,6 +11,7 @@
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
+#include "game/data/level_storage.h"
 #include "game/data/reward.h"
 #include "game/markers/red_markers.h"
 #include "game/player/game_model.h"
@@ -462,6 +464,26 @@ TEST_F(Resources, ThePortraitsPlateShowsThePictureOfWhatItCounts) {
                                                                       : player().experience()));
         side->removeFromParent();
     }
+}
+
+// A victory's stars are in the air while the team already stands at the level that they raised it to: the
+// plate shows the experience that the team had, and what it has once the stars land.
+TEST_F(Resources, ThePortraitsPlateHoldsBackExperienceThatRaisedTheLevel) {
+    auto* side = stage().add<PlayerResourcePanel>();
+    side->setName("side");
+    ASSERT_TRUE(side->addPanelItem(pseudo().XP));
+    IPanelItem& plate = *side->getPanelItemByDesc(pseudo().XP);
+    const int level = player().teamLevel();
+    const int before = player().experience();
+    const int gained = player().levelData().level()->delta() - before + 4;
+    const int stars = 0;
+
+    player().takeReward(reward(concat(R"({"experience": )", gained, "}")));
+    ASSERT_EQ(player().teamLevel(), level + 1);
+    plate.lock(&stars, gained);
+    EXPECT_EQ(text("side/tf_value"), NumberUtils::numberToString(before));
+    plate.unlock(&stars, true);
+    EXPECT_EQ(text("side/tf_value"), "4");
 }
 
 TEST_F(Resources, TheClanPlateCountsTheClansActivityAndHidesOutsideAClan) {

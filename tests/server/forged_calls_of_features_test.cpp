@@ -16,6 +16,23 @@ namespace {
 
 using ForgedCalls = ClientTest;
 
+/// The name of the error with which the sandbox refuses the call on the player's own document, which fails
+/// the test if the call changed it or his clan's first.
+std::string refusalWithNothingChanged(sandbox::Call& call, const std::string& name, const Json& args) {
+    const std::string player = call.player.dump();
+    const std::string clan = sandbox::ownClan(call).dump();
+    sandbox::Call request(call.batch(), name, args);
+    std::string refused;
+    try {
+        call.batch().server.registry().dispatch(request);
+    } catch (const sandbox::CallError& error) {
+        refused = error.name;
+    }
+    EXPECT_TRUE(call.player.dump() == player) << name << " " << args.dump();
+    EXPECT_TRUE(sandbox::ownClan(call).dump() == clan) << name << " " << args.dump();
+    return refused;
+}
+
 /// A clanmate of the player's, the first that is not the player.
 Json clanmate(sandbox::Call& call) {
     for (const std::string& id : sandbox::ownClan(call)["members"].asStrings())
@@ -260,19 +277,48 @@ TEST_F(ForgedCalls, RuneStonesNamedByNoListOfThemAreRefusedWithNothingChanged) {
     login(Profile::Veteran);
     for (const Json& stones : {Json(5), Json::array({5}), Json("5"), Json::object()})
         onServer([&](sandbox::Call& call) {
-            const std::string player = call.player.dump();
-            const std::string clan = sandbox::ownClan(call).dump();
-            sandbox::Call request(call.batch(), "clanItemsForActivity",
-                                  Json::object({{"items", Json::object({{"consumable", stones}})}}));
-            std::string refused;
-            try {
-                call.batch().server.registry().dispatch(request);
-            } catch (const sandbox::CallError& error) {
-                refused = error.name;
-            }
-            EXPECT_EQ(refused, "InvalidArgument") << stones.dump();
-            EXPECT_TRUE(call.player.dump() == player) << stones.dump();
-            EXPECT_TRUE(sandbox::ownClan(call).dump() == clan) << stones.dump();
+            const Json items = Json::object({{"items", Json::object({{"consumable", stones}})}});
+            EXPECT_EQ(refusalWithNothingChanged(call, "clanItemsForActivity", items), "InvalidArgument");
+        });
+}
+
+// Read part by part as whole numbers, a flag of another shape was a flag of zeros, or a part of it was, and
+// the clan flew it for the price.
+TEST_F(ForgedCalls, AFlagOfAnotherShapeIsRefusedWithNothingChanged) {
+    login(Profile::Veteran);
+    const auto flownWith = [](sandbox::Call& call, const char* part, Json value) {
+        return sandbox::ownClan(call)["icon"].clone().set(part, std::move(value));
+    };
+    const std::function<Json(sandbox::Call&)> flags[] = {
+        [](sandbox::Call&) { return Json(5); },
+        [](sandbox::Call&) { return Json("zz"); },
+        [](sandbox::Call&) { return Json::array({2, 4, 9, 0, 30}); },
+        [&](sandbox::Call& call) { return flownWith(call, "flagColor1", "5"); },
+        [&](sandbox::Call& call) { return flownWith(call, "flagShape", 0.5); },
+        [&](sandbox::Call& call) { return flownWith(call, "iconShape", Json::array({1})); },
+    };
+    for (const auto& flag : flags)
+        onServer([&](sandbox::Call& call) {
+            const Json args = Json::object({{"icon", flag(call)}});
+            EXPECT_EQ(refusalWithNothingChanged(call, "clanUpdateIcon", args), "InvalidArgument")
+                << args.dump();
+        });
+}
+
+// Read as flags, a number, a text or a list opened the chests free, paid for the circle's summons and
+// ran the alchemy ten times: a flag is true or false.
+TEST_F(ForgedCalls, AFlagThatIsNeitherTrueNorFalseIsRefusedWithNothingChanged) {
+    login(Profile::Veteran);
+    const std::pair<const char*, Json> calls[] = {
+        {"chestBuy", Json::object({{"chest", "town"}, {"free", 1}, {"pack", false}})},
+        {"chestBuy", Json::object({{"chest", "town"}, {"free", false}, {"pack", "no"}})},
+        {"artifactChestOpen", Json::object({{"amount", 1}, {"free", "yes"}})},
+        {"titanUseSummonCircle", Json::object({{"circleId", 1}, {"paid", Json::array()}, {"amount", 1}})},
+        {"refillableAlchemyUse", Json::object({{"multi", "no"}})},
+    };
+    for (const auto& [name, args] : calls)
+        onServer([&](sandbox::Call& call) {
+            EXPECT_EQ(refusalWithNothingChanged(call, name, args), "InvalidArgument") << name << args.dump();
         });
 }
 

@@ -40,6 +40,8 @@ inline void sendFromPage(PlayerDriver& client, const std::uint8_t* data, std::si
         bool allow = true;
         webPages()->last->signal_navigating.dispatch(address, allow);
     });
+    // A call that asks the server, as a playable's win asks for its reward, is answered within its input.
+    client.settle();
     digest(client);
 }
 

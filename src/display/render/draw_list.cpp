@@ -80,12 +80,26 @@ bool hidesWhatIsBelow(const DrawCall& call, const Vertex* v, const OpaqueTest& o
 /// sides, a quad is not asked what it hides.
 constexpr float RIM = 8;
 
-/// Where an upright quad hides what was drawn before it: the whole of it, or all but its rim, or nowhere.
+/// The part of a quad between fractions of its sides, from its first corner: its texture coordinates run as
+/// along the whole quad's sides, which they do where they make a parallelogram.
+std::array<Vertex, CORNERS> partOf(const Vertex* v, float left, float top, float right, float bottom) {
+    std::array<Vertex, CORNERS> part{};
+    for (std::size_t corner = 0; corner < CORNERS; ++corner) {
+        const float a = corner % 2 ? right : left, b = corner / 2 ? bottom : top;
+        Vertex& to = part[corner];
+        to.rgba = v[corner].rgba;
+        for (float Vertex::* coordinate : {&Vertex::x, &Vertex::y, &Vertex::u, &Vertex::v})
+            to.*coordinate = v[0].*coordinate + a * (v[1].*coordinate - v[0].*coordinate) +
+                             b * (v[2].*coordinate - v[0].*coordinate);
+    }
+    return part;
+}
+
+/// Where an upright quad hides what was drawn before it: the whole of it, or all but its rim, or below its
+/// picture's skyline, or nowhere.
 Rect hidingPart(const DrawCall& call, const Vertex* v, const OpaqueTest& opaque, const Rect& whole) {
     if (hidesWhatIsBelow(call, v, opaque))
         return whole;
-    // Inset, its texture coordinates run as along the whole quad's sides, which they do only where they
-    // make a parallelogram.
     const auto parallel = [&](float Vertex::* coordinate) {
         return std::abs(v[3].*coordinate - (v[1].*coordinate + v[2].*coordinate - v[0].*coordinate)) < 1e-6f;
     };
@@ -93,16 +107,24 @@ Rect hidingPart(const DrawCall& call, const Vertex* v, const OpaqueTest& opaque,
         !parallel(&Vertex::v))
         return {};
     const float across = RIM / float(whole.width), down = RIM / float(whole.height);
-    std::array<Vertex, CORNERS> inset{};
-    for (std::size_t corner = 0; corner < CORNERS; ++corner) {
-        const float a = corner % 2 ? 1 - across : across, b = corner / 2 ? 1 - down : down;
-        Vertex& to = inset[corner];
-        to.rgba = v[corner].rgba;
-        for (float Vertex::* coordinate : {&Vertex::x, &Vertex::y, &Vertex::u, &Vertex::v})
-            to.*coordinate = v[0].*coordinate + a * (v[1].*coordinate - v[0].*coordinate) +
-                             b * (v[2].*coordinate - v[0].*coordinate);
+    const auto hidesFrom = [&](float top) {
+        return hidesWhatIsBelow(call, partOf(v, across, top, 1 - across, 1 - down).data(), opaque);
+    };
+    if (hidesFrom(down))
+        return whole.inflated(-RIM, -RIM);
+    // A hill, a wall or a ridge of mountains is clear above its skyline and opaque below it, down to its
+    // foot: it hides what lies under the band below its lowest dip, found to within a pixel.
+    float clear = down, hiding = 1 - down - float(SMALLEST_COVER) / float(whole.height);
+    if (clear >= hiding || !hidesFrom(hiding))
+        return {};
+    while ((hiding - clear) * float(whole.height) > 1) {
+        const float middle = (clear + hiding) / 2;
+        (hidesFrom(middle) ? hiding : clear) = middle;
     }
-    return hidesWhatIsBelow(call, inset.data(), opaque) ? whole.inflated(-RIM, -RIM) : Rect{};
+    const std::array<Vertex, CORNERS> band = partOf(v, across, hiding, 1 - across, 1 - down);
+    const auto [left, right] = std::minmax(band[0].x, band[1].x);
+    const auto [top, bottom] = std::minmax(band[0].y, band[2].y);
+    return Rect::fromEdges(left, top, right, bottom);
 }
 
 bool canShare(const DrawCall& a, const DrawCall& b) {
@@ -262,15 +284,32 @@ std::vector<Rect> uncovered(const Rect& box, std::size_t position, const std::ve
     return parts;
 }
 
-/// Grows the set by a rectangle, in whole pixels, merging those that overlap and, past the limit, the two
-/// whose union wastes the least.
+/// Whether two rectangles are drawn in one pass: those that overlap, or stand side by side near each other,
+/// where the pixels between them cost less than a pass. Corner to corner, their union takes in the two
+/// corners beside them as well, as the dungeon's torch and the titans' glows took in the wall between them;
+/// so those are drawn as one only while the corners come to no more than a strip of that width along the
+/// union.
+bool drawnAsOne(const Rect& a, const Rect& b) {
+    if (!a.intersects(b.inflated(MERGED_WITHIN, MERGED_WITHIN)))
+        return false;
+    const bool sideBySide = std::min(a.right(), b.right()) > std::max(a.x, b.x) ||
+                            std::min(a.bottom(), b.bottom()) > std::max(a.y, b.y);
+    if (sideBySide)
+        return true;
+    const Rect both = a.united(b);
+    const double corners = both.width * both.height - a.width * a.height - b.width * b.height;
+    return corners <= MERGED_WITHIN * std::max(both.width, both.height);
+}
+
+/// Grows the set by a rectangle, in whole pixels, merging those that are drawn as one and, past the limit,
+/// the two whose union wastes the least.
 void addArea(std::vector<Rect>& areas, const Rect& area) {
     if (area.isEmpty())
         return;
     Rect grown = Rect::fromEdges(std::floor(area.x), std::floor(area.y), std::ceil(area.right()),
                                  std::ceil(area.bottom()));
     for (auto found = areas.begin(); found != areas.end();) {
-        if (found->intersects(grown.inflated(MERGED_WITHIN, MERGED_WITHIN))) {
+        if (drawnAsOne(*found, grown)) {
             grown = grown.united(*found);
             areas.erase(found);
             found = areas.begin();
@@ -416,6 +455,85 @@ std::vector<Cover> coversOf(const DrawList& list, const OpaqueTest& opaque, doub
         }
     }
     return covers;
+}
+
+namespace {
+
+/// Covers that take less of the frame than this do not cut it: each cut costs every call that reaches both
+/// sides a pass more.
+constexpr double LEAST_CUTTING_SHARE = 1.0 / 32;
+/// The largest covers, at most so many, cut the frame.
+constexpr std::size_t MOST_CUTTING_COVERS = 6;
+
+} // namespace
+
+std::vector<Rect> splitAtCovers(const Rect& frame, const std::vector<Cover>& covers) {
+    std::vector<const Cover*> cutting;
+    for (const Cover& cover : covers)
+        if (const Rect area = cover.area.intersection(frame);
+            area.width * area.height >= LEAST_CUTTING_SHARE * frame.width * frame.height)
+            cutting.push_back(&cover);
+    const auto size = [&](const Cover* cover) {
+        const Rect area = cover->area.intersection(frame);
+        return area.width * area.height;
+    };
+    std::ranges::stable_sort(cutting, std::greater{}, size);
+    cutting.resize(std::min(cutting.size(), MOST_CUTTING_COVERS));
+    if (cutting.empty())
+        return {frame};
+    std::ranges::sort(cutting, {}, &Cover::quad);
+
+    std::vector<double> xs{frame.x, frame.right()}, ys{frame.y, frame.bottom()};
+    for (const Cover* cover : cutting) {
+        const Rect area = cover->area.intersection(frame);
+        xs.insert(xs.end(), {area.x, area.right()});
+        ys.insert(ys.end(), {area.y, area.bottom()});
+    }
+    for (std::vector<double>* edges : {&xs, &ys}) {
+        std::ranges::sort(*edges);
+        edges->erase(std::unique(edges->begin(), edges->end()), edges->end());
+    }
+    // Each cell is known by the latest cover that hides it whole, or none; alike cells side by side make one
+    // run, and a run with the same one under it in the row above grows down.
+    const auto hiderOf = [&](const Rect& cell) {
+        for (std::size_t at = cutting.size(); at-- > 0;)
+            if (cutting[at]->area.intersection(cell) == cell)
+                return int(at);
+        return -1;
+    };
+    struct Run {
+        Rect area;
+        int hider;
+    };
+    std::vector<Run> done, open;
+    for (std::size_t row = 0; row + 1 < ys.size(); ++row) {
+        std::vector<Run> runs;
+        for (std::size_t column = 0; column + 1 < xs.size(); ++column) {
+            const Rect cell = Rect::fromEdges(xs[column], ys[row], xs[column + 1], ys[row + 1]);
+            const int hider = hiderOf(cell);
+            if (!runs.empty() && runs.back().hider == hider)
+                runs.back().area = runs.back().area.united(cell);
+            else
+                runs.push_back({cell, hider});
+        }
+        for (Run& run : runs) {
+            const auto above = std::ranges::find_if(open, [&](const Run& was) {
+                return was.hider == run.hider && was.area.x == run.area.x &&
+                       was.area.right() == run.area.right();
+            });
+            if (above != open.end()) {
+                run.area = above->area.united(run.area);
+                open.erase(above);
+            }
+        }
+        done.insert(done.end(), open.begin(), open.end());
+        open = std::move(runs);
+    }
+    done.insert(done.end(), open.begin(), open.end());
+    std::vector<Rect> areas;
+    for (const Run& run : done)
+        areas.push_back(run.area);
+    return areas;
 }
 
 namespace {

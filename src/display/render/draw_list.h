@@ -106,6 +106,11 @@ constexpr double SMALLEST_COVER = 32;
 /// normally and opaque, which a plain quad is at full alpha and a textured one where its texture is.
 std::vector<Cover> coversOf(const DrawList& list, const OpaqueTest& opaque, double smallest = SMALLEST_COVER);
 
+/// The frame cut along the edges of its largest covers into rectangles that each lie under one of them or
+/// under none, so that a frame drawn anew is drawn from the cover on in each. A frame without such covers is
+/// one.
+std::vector<Rect> splitAtCovers(const Rect& frame, const std::vector<Cover>& covers);
+
 /// Where two lists draw different pixels, in rectangles of whole pixels of the frame, a few at most.
 struct Changes {
     /// Those of the frame: none when the lists draw the same picture.

@@ -411,8 +411,11 @@ public:
             // Its rows run as the window's do, so that `copyFrameToWindow` is a plain copy: one that turned
             // the picture over cost a software renderer as much as drawing an idle town.
             const Surface frame{inPlace ? 0 : _window->framebuffer, list.width, list.height, whole, true};
+            // A frame drawn anew is drawn from the latest cover on wherever one lies: in a battle, the ground
+            // and the ridges hide much of the sky and of one another.
+            const std::vector<Cover> covers = coversOf(list, opaque);
             const bool everything = areas.size() == 1 && areas.front() == frame.area;
-            draw(list, frame, background, areas, everything ? std::vector<Cover>{} : coversOf(list, opaque),
+            draw(list, frame, background, everything ? splitAtCovers(frame.area, covers) : areas, covers,
                  Layers::Kept, comparable ? &changes.layers : nullptr);
             rememberWindowFrame(list, background, picture);
         }
@@ -467,6 +470,19 @@ private:
                     firstCovers[at] = &cover;
         for (const Rect& area : areas)
             frame.clear(background, area);
+        // Areas that tile the frame, as those cut at its covers do, are drawn as one from the call after the
+        // last cover that any of them starts from: a pass for each would cost the driver as much as it
+        // spares.
+        double tiled = 0;
+        std::size_t drawnWhole = list.calls.size();
+        for (const Rect& area : areas)
+            tiled += area.width * area.height;
+        if (tiled == whole.width * whole.height) {
+            drawnWhole = 0;
+            for (const Cover* cover : firstCovers)
+                if (cover)
+                    drawnWhole = std::max(drawnWhole, cover->call + 1);
+        }
         std::size_t position = 0;
         for (std::size_t index = 0; index < list.calls.size(); position += list.calls[index++].quadCount) {
             const DrawCall& call = list.calls[index];
@@ -477,7 +493,7 @@ private:
                         execute(list, call, layer.surface, clip);
                 continue;
             }
-            if (everywhere) {
+            if (everywhere || index >= drawnWhole) {
                 execute(list, call, frame, call.state.clip);
                 continue;
             }

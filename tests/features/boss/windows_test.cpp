@@ -260,6 +260,7 @@ TEST_F(BossWindows, TheChestKeyOpensTheChestOfTheCoinsBossWithoutTheClicksContex
 }
 
 // On a phone wider than the design, the chest window's floor stopped short of the rock in its right corner.
+// The hall covers the screen it opened on, hiding what lies beneath, but not once a resize leaves it short.
 TEST_F(BossWindows, TheChestWindowsFloorRunsUnderTheRockOnAWidePhone) {
     login(Profile::Veteran);
     arrangeChests();
@@ -272,6 +273,9 @@ TEST_F(BossWindows, TheChestWindowsFloorRunsUnderTheRockOnAWidePhone) {
     EXPECT_LE(floor.x, 0);
     // The rock's outline rises slowly from its left edge, under the floor's top: the floor runs under it all.
     EXPECT_GE(floor.right(), rock.right() - 0.5);
+    EXPECT_TRUE(topWindow()->hidesStage());
+    resizeScreen(1024, 768);
+    EXPECT_FALSE(topWindow()->hidesStage());
 }
 
 TEST_F(BossWindows, TheMapCoversAWidenedWindowAndKeepsItsCloseButtonInTheCorner) {
@@ -283,6 +287,7 @@ TEST_F(BossWindows, TheMapCoversAWidenedWindowAndKeepsItsCloseButtonInTheCorner)
     EXPECT_LE(backdrop.x, 1);
     EXPECT_GE(backdrop.right(), width - 1);
     EXPECT_GT(element("button_close").getBounds(nullptr).right(), width - 100);
+    EXPECT_TRUE(topWindow()->hidesStage()) << "what lies beneath the map is not drawn";
     tap("button_close");
     EXPECT_EQ(topWindowName(), "bossTimetable");
 }

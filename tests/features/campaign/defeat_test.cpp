@@ -110,7 +110,7 @@ TEST_F(MissionDefeat, EachCardLeadsWhereItSays) {
 }
 
 // The gloom and the bottom shade reach the screen's edges, the close button keeps to its corner and the bar
-// to the bottom, however the game's window is resized.
+// to the bottom, however the game's window is resized; the gloom hides what lies beneath the window.
 TEST_F(MissionDefeat, AResizeKeepsTheShadeAcrossTheScreenAndTheCloseButtonInItsCorner) {
     login(Profile::Veteran);
     openDefeat();
@@ -122,6 +122,7 @@ TEST_F(MissionDefeat, AResizeKeepsTheShadeAcrossTheScreenAndTheCloseButtonInItsC
             expectAcrossTheScreen(band);
             EXPECT_GE(element(band).getBounds(nullptr).bottom(), screen.height - 1) << band;
         }
+        EXPECT_TRUE(topWindow()->hidesStage());
         const Rect close = element("button_close").getBounds(nullptr);
         EXPECT_GT(close.right(), screen.width - 100);
         EXPECT_LE(close.right(), screen.width);

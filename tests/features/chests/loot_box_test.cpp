@@ -168,12 +168,16 @@ TEST_F(ThreeBoxes, TenTappedTwiceInOneFrameAreOpenedAndPaidOnce) {
 }
 
 // The fair's windows and the box's reward keep their curtains across the screen and the close button in its
-// corner as the game's window is resized.
+// corner as the game's window is resized. The fair's sky hides what lies beneath its windows wherever it
+// reaches the screen's edges, which a square screen's top and foot are beyond; the reward's dimmed stage
+// shows it.
 TEST_F(ThreeBoxes, AResizeKeepsTheCurtainsAcrossTheScreenAndTheCloseButtonInItsCorner) {
     loginAtFair(3600);
     tapOnSideBar("offer_170");
-    const auto expectPlaced = [this](const char* window, std::vector<const char*> spanning) {
+    const auto expectPlaced = [this](const char* window, std::vector<const char*> spanning, bool hides) {
         ASSERT_EQ(topWindowName(), window);
+        resizeScreen(1000, 1000);
+        EXPECT_FALSE(topWindow()->hidesStage()) << window << " on a square screen";
         for (const auto [width, height] :
              {std::pair{2560, 1080}, std::pair{1024, 768}, std::pair{1136, 640}}) {
             SCOPED_TRACE(concat(window, " at ", width, "x", height));
@@ -186,13 +190,14 @@ TEST_F(ThreeBoxes, AResizeKeepsTheCurtainsAcrossTheScreenAndTheCloseButtonInItsC
                 EXPECT_GT(close.right(), screen - 100);
                 EXPECT_LE(close.right(), screen);
             }
+            EXPECT_EQ(topWindow()->hidesStage(), hides);
         }
     };
-    expectPlaced(ThreeBoxesWindows::WINDOW_NAME, {"blindSideTop", "box_bottom"});
+    expectPlaced(ThreeBoxesWindows::WINDOW_NAME, {"blindSideTop", "box_bottom"}, true);
     tap("button_open_1");
-    expectPlaced("threeBoxesOneBox", {"blindSideTop"});
+    expectPlaced("threeBoxesOneBox", {"blindSideTop"}, true);
     tap("free_button_single");
-    expectPlaced("loot_box_reward", {"bg"});
+    expectPlaced("loot_box_reward", {"bg"}, false);
     wait(1500);
     tap("button_ok");
     EXPECT_NE(topWindowName(), "loot_box_reward");

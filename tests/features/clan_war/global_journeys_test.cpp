@@ -1178,7 +1178,8 @@ TEST_F(GlobalClanWarJourneys, ALostAttackShowsThePointsItTookAndReplaysTheBattle
 }
 
 // The war map, opened on the design's screen and then resized either way, keeps its chat button at the lower
-// left and its log button at the lower right, where it puts them when it opens on the resized screen.
+// left and its log button at the lower right, where it puts them when it opens on the resized screen. Its
+// field covers the screen still, so what lies beneath the map is not drawn.
 TEST_F(GlobalClanWarJourneys, TheWarMapsChatAndLogButtonsFollowAResize) {
     login(Profile::Veteran);
     const auto buttons = [] {
@@ -1199,6 +1200,7 @@ TEST_F(GlobalClanWarJourneys, TheWarMapsChatAndLogButtonsFollowAResize) {
         EXPECT_GT(resized[1].right(), stage().stageWidth() - 100) << "the log keeps to the right";
         for (const Rect& button : resized)
             EXPECT_GT(button.bottom(), stage().stageHeight() - 100) << "both keep to the foot";
+        EXPECT_TRUE(topWindow()->hidesStage());
         GamePopupManager::closeAll();
     }
 }

@@ -1094,7 +1094,8 @@ TEST_F(ClanWarJourneys, TheStartScreensTopBarFollowsAResize) {
     EXPECT_NE(topWindowName(), "clanWarStart");
 }
 
-// The start screen's backdrop, and its tutorial's darkness over it, cover a window resized either way.
+// The start screen's backdrop, and its tutorial's darkness over it, cover a window resized either way; so the
+// start screen hides what lies beneath it.
 TEST_F(ClanWarJourneys, TheStartScreenAndItsTutorialCoverAResizedWindow) {
     login(Profile::Veteran);
     openTheWar();
@@ -1107,6 +1108,7 @@ TEST_F(ClanWarJourneys, TheStartScreenAndItsTutorialCoverAResizedWindow) {
             EXPECT_LE(covered.y, 1);
             EXPECT_GE(covered.right(), stage().stageWidth() - 1);
             EXPECT_GE(covered.bottom(), stage().stageHeight() - 1);
+            EXPECT_TRUE(topWindow()->hidesStage()) << "what lies beneath the start screen is not drawn";
             if (isShown("button_ok")) {
                 const Rect ok = element("button_ok").getBounds(nullptr);
                 EXPECT_GE(ok.x, 0);
@@ -1160,6 +1162,7 @@ TEST_F(ClanWarJourneys, TheWarMapsTutorialSpansAResizedWindow) {
     }
     leaveTheOverlayTutorial(*this);
     EXPECT_FALSE(isShown("page_1/score_panel"));
+    EXPECT_TRUE(topWindow()->hidesStage()) << "the field covers the screen";
 }
 
 // The defence plan, opened on the design's screen and then resized either way, places its champions' button,

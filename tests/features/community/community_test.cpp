@@ -194,7 +194,7 @@ TEST_F(CommunityTest, WindowsShowTheirPagesOnceThePlayerHasTheLevel) {
     tap("btn_settings");
     tap("button_promo_codes");
     EXPECT_TRUE(showsText("Codes are given away on our community pages."));
-    tapText("Kelvaris' news");
+    tapText("Community news");
     EXPECT_EQ(opened, std::vector<std::string>{"https://community.velmora.example/en/kelvaris"});
 
     GamePopupManager::closeAll();

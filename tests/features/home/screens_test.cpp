@@ -493,6 +493,22 @@ TEST_F(Home, CoversTheScreenInEveryShape) {
     }
 }
 
+// The clan's town, drawn as far beyond the design as the home town, hides what lies beneath in every shape.
+TEST_F(Home, TheClansTownCoversTheScreenInEveryShapeAndHidesWhatLiesBeneathIt) {
+    login(Profile::Veteran);
+    tap("btn_clan");
+    ClanScreen* clan = topWindow<ClanScreen>();
+    ASSERT_NE(clan, nullptr);
+    for (auto [width, height] : {std::pair{1024, 768}, {2340, 1080}, {1920, 540}, {450, 800}}) {
+        resizeScreen(width, height);
+        const DisplayObject& view = *element("button_dungeon").parent();
+        const Point corner = view.globalToLocal({0, 0});
+        const Point farCorner = view.globalToLocal({1.0 * stage().stageWidth(), 1.0 * stage().stageHeight()});
+        EXPECT_TRUE(corner.x > -191 && corner.y > -2155 && farCorner.x < 1327 && farCorner.y < 711) << width;
+        EXPECT_TRUE(clan->hidesStage()) << width;
+    }
+}
+
 // A screen taller than the town keeps the town's width in view: cropped at the sides, it lost the chest and
 // the arena.
 TEST_F(Home, EveryBuildingStandsWholeOnATallScreen) {

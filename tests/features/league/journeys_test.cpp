@@ -701,6 +701,31 @@ TEST_F(LeagueJourney, TheTablesOpenOnHisGroupAndTheLogReplaysABattle) {
     expectModelMatchesFreshLogin();
 }
 
+// A fight leaves the log that the client holds stale: opened after it, the log shows that copy at once and
+// the server's, with the fight, once it comes. Both stand at its foot, on today's battles.
+TEST_F(LeagueJourney, TheLogOpenedAfterAFightStaysOnTodaysBattlesWhenItsNewCopyComes) {
+    login(Profile::Veteran);
+    openHub();
+    tap("log_button");
+    rest();
+    ASSERT_EQ(topWindowName(), "arenaLeagueLogPopup");
+    pressStartInTheHub();
+    tap("btn_attack");
+    fightToTheEnd();
+    tap("button_ok");
+    rest();
+
+    openHub();
+    tap("log_button");
+    rest();
+    ASSERT_EQ(topWindowName(), "arenaLeagueLogPopup");
+    ASSERT_EQ(network().calls("arenaLeagueGetUserHistory").size(), 2u);
+    const GameScrolledList& rows = *bound<GameScrolledListClip>("list_clip").list;
+    EXPECT_GT(rows.maxVerticalScrollPosition(), 0);
+    EXPECT_EQ(rows.verticalScrollPosition(), rows.maxVerticalScrollPosition())
+        << "it stays on today's battles";
+}
+
 // Each client fetches the league again within two minutes of a day's start; a log opened before it fetches
 // fills once its answer comes, rather than spinning on.
 TEST_F(LeagueJourney, TheLogOpenedAsADayBeginsFillsWithTheDaysGoneBy) {

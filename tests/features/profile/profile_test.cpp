@@ -391,7 +391,7 @@ using NewPlayerProfile = ClientTest;
 TEST_F(NewPlayerProfile, AnAvatarComesWithTheTeamLevelItNames) {
     login(Profile::New);
     const auto fox = [] { return DataStorage::playerAvatar().getById(5); };
-    EXPECT_EQ(fox()->descText(), "Not unlocked yet. Reach team level 10");
+    EXPECT_EQ(fox()->descText(), "Not unlocked yet. Reach team level 10 to wear it.");
     EXPECT_FALSE(player().avatarData->isAvailable(*fox()));
 
     // Ten points short of level 10, with the daily bonus's quest (ten points) ready to collect.

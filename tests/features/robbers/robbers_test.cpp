@@ -250,6 +250,7 @@ TEST_F(Robbers, AResizedWindowKeepsTheBandsAndArrowsOnTheScreen) {
     EXPECT_LE(left.right(), bands.x);
     EXPECT_GE(right.x, bands.right());
     EXPECT_GE(element("button_close").getBounds(nullptr).right(), width - 80);
+    EXPECT_TRUE(topWindow()->hidesStage()) << "the dusk covers the screen";
 
     resizeScreen(1136, 640);
     const Rect back = element("button_shop").getBounds(nullptr);

@@ -89,8 +89,9 @@ public:
     Json serverPlayer();
     /// The receipts that wait in the test store for this account, to be handed over at the next start.
     Json storeQueue();
-    /// Changes the player in the sandbox, and restarts the client to see it.
-    void arrange(const sandbox::Registry::Hook& change);
+    /// Changes the player in the sandbox, and restarts the client to see it. Virtual, so that a helper handed
+    /// a `TestClient&` arranges as the fixture does.
+    virtual void arrange(const sandbox::Registry::Hook& change);
     /// Logs in as a user whom the sandbox registers with the change made: a `login` and an `arrange` in one
     /// start of the client. The change runs before the client has started, so it may read only the sandbox,
     /// and the first login's day turn comes after it.

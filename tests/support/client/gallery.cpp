@@ -82,6 +82,7 @@ void Gallery::exhibit(const std::string& name, Shape shape, Start start) {
     if (waitsForLoading)
         rest();
     wait(showTimeMs);
+    checkScreenSize();
     savePicture(onPhone() ? name + "_19x9" : name);
 
     DisplayObject& root = topWindow() ? static_cast<DisplayObject&>(*topWindow()) : stage();
@@ -106,17 +107,32 @@ void Gallery::prepareClient() {
     static constexpr auto fail = [](const std::string& message) { ADD_FAILURE() << message; };
     GuiClipUtils::signal_contentMismatch().add(this, fail);
     Logger::addHandler({this, fail}, Logger::ERROR);
-    if (_shape == Shape::Tall)
-        resizeScreen(1136, 852);
-    else if (onPhone())
-        resizeScreen(2340, 1080);
+    if (const auto [width, height] = screenSize();
+        stage().viewportWidth() != width || stage().viewportHeight() != height)
+        resizeScreen(width, height);
     // Whatever greets the player at the start is not the exhibit.
     GamePopupManager::closeAll();
     rest();
 }
 
+std::pair<int, int> Gallery::screenSize() const {
+    if (_shape == Shape::Tall)
+        return {1136, 852};
+    return onPhone() ? std::pair{2340, 1080} : std::pair{Stage::DESIGN_WIDTH, Stage::DESIGN_HEIGHT};
+}
+
 bool Gallery::onPhone() const {
     return _shape == Shape::Wide && std::getenv("VELMORA_PHONE");
+}
+
+void Gallery::checkScreenSize() {
+    const auto [width, height] = screenSize();
+    const int drawnWidth = stage().viewportWidth();
+    const int drawnHeight = stage().viewportHeight();
+    if (drawnWidth != width || drawnHeight != height)
+        ADD_FAILURE() << "the exhibit is drawn at " << drawnWidth << " x " << drawnHeight
+                      << ", not at its shape's " << width << " x " << height
+                      << ": the client started again without the gallery";
 }
 
 void Gallery::checkLabels(DisplayObject& root) const {

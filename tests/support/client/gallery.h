@@ -3,13 +3,15 @@
 #include "support/client/player_driver.h"
 
 #include <set>
+#include <utility>
 
 namespace velmora::test {
 
 /// Shows one window to the veteran, looks it over, takes its picture and closes it. It fails on content that
 /// the code misses, a logged error, a label that shows a key or an unfilled placeholder, a text that does not
 /// fit or runs past its backdrop, a button off the screen, a close button under a resource panel, a row of
-/// rewards that cuts its tiles, a list that cuts its rows across or is a few pixels short of them, or a leak.
+/// rewards that cuts its tiles, a list that cuts its rows across or is a few pixels short of them, a picture
+/// at another shape than its own, or a leak.
 class Gallery : public GameTest {
 protected:
     enum class Shape { Wide, Tall };
@@ -23,7 +25,7 @@ protected:
 
     /// Changes the player in the sandbox, and starts the client again; or, before the client has started,
     /// starts it on the player so changed.
-    void arrange(const sandbox::Registry::Hook& change);
+    void arrange(const sandbox::Registry::Hook& change) override;
     /// Labels of that name may be cut short, as a player's long name is.
     void allowTruncation(std::string labelName) { _mayBeCut.insert(std::move(labelName)); }
 
@@ -34,9 +36,13 @@ protected:
 
 private:
     void prepareClient();
+    /// The screen of the exhibit's shape, in window pixels.
+    std::pair<int, int> screenSize() const;
     /// VELMORA_PHONE=1 draws the 16:9 exhibits at 19.5:9 (2340 x 1080) instead, for a look at today's phones.
     /// A third shape in every run would cost half as much time again.
     bool onPhone() const;
+    /// A client that started again behind the gallery's back draws at the size it starts at.
+    void checkScreenSize();
     void checkLabels(DisplayObject& root) const;
     void checkButtons(DisplayObject& root) const;
     void checkRewardRows(DisplayObject& root) const;

@@ -367,6 +367,8 @@ public:
 
     /// The team's gathering and the others opened here stand on the boss's lands, not on the town.
     Texture* backdrop() const override { return backdropFrom(asset(), "boss_back_picture"); }
+    /// Once built: its lands are opaque, and every resize spreads them over the screen again at once.
+    bool hidesStage() const override { return clip && coversScreen(*this, *clip->bg->graphics()); }
 
 private:
     void build() override {

@@ -102,6 +102,12 @@ public:
         if (floor.x() + floor.width() < screen.right())
             floor.setWidth(screen.right() - floor.x());
     }
+
+    /// Whether the hall hides the screen beneath the window: its wall is opaque, but the window spreads it
+    /// only once built, so a resize leaves it short.
+    bool hidesScreenUnder(const DisplayObject& window) const {
+        return coversScreen(window, *bottom->graphics());
+    }
 };
 
 class BossChestPopupClip : public PopupClipBase {
@@ -138,6 +144,8 @@ class BossChestPopup : public AssetPopup<BossChestPopupClip, BossChestPopupMedia
 public:
     explicit BossChestPopup(BossChestPopupMediator* owner)
         : AssetPopup(owner, ASSET, "dialog_boss_chest", std::string(BossChestPopupMediator::WINDOW_NAME)) {}
+
+    bool hidesStage() const override { return clip && clip->bg->hidesScreenUnder(*this); }
 
     void dispose() override {
         if (_superPrize)
@@ -305,6 +313,8 @@ public:
 
     explicit BossChestRewardPopup(BossChestRewardPopupMediator* owner)
         : AssetPopup(owner, ASSET, "boss_chest_reward_popup", "bossChestReward") {}
+
+    bool hidesStage() const override { return clip && clip->bg->hidesScreenUnder(*this); }
 
     void dispose() override {
         _reveal.stop();

@@ -261,6 +261,10 @@ public:
         addRequiredAsset(_localizationName);
     }
 
+    /// Once built: its gloom is opaque, and every resize spreads it over the screen again at once; the battle
+    /// lost beneath it need not be drawn.
+    bool hidesStage() const override { return clip && coversScreen(*this, *clip->bg->graphics()); }
+
 protected:
     virtual void create() = 0;
     virtual void update() = 0;

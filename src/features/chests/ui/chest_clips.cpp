@@ -39,6 +39,10 @@ void ChestFullscreenPopupBG::standBehind(IGuiClip& window) {
     popup->addChildAt(graphics(), popup->getChildIndex(window.graphics()));
 }
 
+bool ChestFullscreenPopupBG::backCoversScreen(const DisplayObject& window) const {
+    return back && coversScreen(window, *back->graphics());
+}
+
 void showFirstCost(CostButton& button, const ResourceListData& price) {
     if (const Ref<InventoryItem> first = price.outputDisplayFirst())
         button.setCost(*first);

@@ -164,6 +164,9 @@ public:
 class ChestFullscreenPopupBG : public GuiClipNestedContainer {
 public:
     OptionalChild<ClipSprite> backdrop{this, "backdrop"};
+    /// A back that the stage draws at a fixed size beyond the design's frame, as the fair's sky, in place of
+    /// a backdrop grown to the screen: it reaches the edges of most shapes, but not of all.
+    OptionalChild<ClipSprite> back{this, "back"};
     OptionalChild<GuiAnimation> drapingLeft{this, "drapingLeft"};
     OptionalChild<GuiAnimation> drapingRight{this, "drapingRight"};
     Child<TownChestClip> chest{this, "chest"};
@@ -177,6 +180,8 @@ public:
     void placeCurtains();
     /// Joins the window that shows the clip, just behind it.
     void standBehind(IGuiClip& window);
+    /// Whether its opaque back hides the screen beneath the window, where the window stands now.
+    bool backCoversScreen(const DisplayObject& window) const;
 };
 
 /// One item of an opening; a whole hero shows its stars and a shine.

@@ -360,6 +360,7 @@ public:
     }
 
     Ref<ResourcePanelValueObjectGroup> resourcePanelList() override { return gemPanel(); }
+    bool hidesStage() const override { return _bg && _bg->backCoversScreen(*this); }
 
     /// Paid openings cost the offer's own prices.
     void action_boxBuy(bool free, bool pack) {
@@ -478,6 +479,8 @@ public:
     }
 
     Signal<const std::string&> signalTimerUpdate;
+
+    bool hidesStage() const override { return _bg && _bg->backCoversScreen(*this); }
 
     // Null past the offer's boxes.
     const PlayerSpecialOfferLootBox* box1() const { return box(0); }

@@ -316,6 +316,11 @@ Texture* ClanWarStartScreen::backdrop() const {
     return backdropFrom(&popupTheme(), clan_war::CLAN_WAR_BACKDROP);
 }
 
+// Once built: the war's field is opaque, and every resize spreads it over the screen again at once.
+bool ClanWarStartScreen::hidesStage() const {
+    return _clip && coversScreen(*this, *_clip->bg->graphics());
+}
+
 NavigateExecutor ClanWarStartScreen::getExecutor() {
     return [](const Navigation& request) {
         gameNavigator().navigateToMechanic(MechanicStorage::CLAN_PVP, request.source);

@@ -149,6 +149,7 @@ public:
     void onActivate() override;
     /// The team's gathering and the others opened here stand on the war's field, not on the clan's town.
     Texture* backdrop() const override;
+    bool hidesStage() const override;
     void dispose() override;
 
     void setupTeamRenderer(ClanWarDefenderTeamClip& panel, bool isHeroTeam);

@@ -117,6 +117,11 @@ Texture* ClanWarScreen::backdrop() const {
     return backdropFrom(&popupTheme(), clan_war::CLAN_WAR_BACKDROP);
 }
 
+// Once built: the war's field is opaque, and every resize spreads it over the screen again at once.
+bool ClanWarScreen::hidesStage() const {
+    return _clip && coversScreen(*this, *_clip->bg->graphics());
+}
+
 void ClanWarScreen::onAssetLoaded() {
     _clip = asset()->create<ClanWarScreenClip>("clan_war_view");
     _clip->connect(

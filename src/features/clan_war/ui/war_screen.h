@@ -137,6 +137,7 @@ public:
     int state() const { return _state; }
     /// A side's champions and the others opened here stand on the war's field, not on the clan's town.
     Texture* backdrop() const override;
+    bool hidesStage() const override;
     void dispose() override;
 
 private:

@@ -13,6 +13,7 @@
 #include "game/player/player.h"
 #include "game/ui/game_view.h"
 #include "game/ui/navigation/key_navigator.h"
+#include "game/ui/popups/popup_background.h"
 #include "game/ui/screen_data.h"
 
 namespace velmora {
@@ -90,6 +91,11 @@ void ClanScreen::onScreenResize() {
 
 Texture* ClanScreen::backdrop() const {
     return backdropFrom(asset(), "clan_city_bg");
+}
+
+// Once built: the town's sky and land are opaque, and the town covers the screen again on every resize.
+bool ClanScreen::hidesStage() const {
+    return _city && drawsAsItIs(*this, *_city->graphics());
 }
 
 void ClanScreen::dispose() {

@@ -29,6 +29,7 @@ public:
     TutorialActionsHolder registerTutorial(const TutorialTarget& target) override;
     void onScreenResize() override;
     Texture* backdrop() const override;
+    bool hidesStage() const override;
     void dispose() override;
 
 private:

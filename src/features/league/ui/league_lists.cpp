@@ -648,10 +648,15 @@ private:
         rows.insert(rows.begin(), make<ArenaLeagueLogDayTitleVO>(
                                       title(days), first ? first->oldLeague : arena().model().leagueId()));
         GameScrolledList& list = *clip->list_clip->list;
+        // Oldest first, the log opens at its foot, on today's battles. New rows scroll a list back to its
+        // start, so a rebuild puts the view back: at the foot while it stood there, else where it was.
+        const bool atFoot = !_opened || list.isLowestPosition();
+        const double position = list.verticalScrollPosition();
         list.setItems(rows);
-        // Oldest first, the log opens at its foot, on today's battles; a rebuild leaves the view where it is.
-        if (!_opened)
+        if (atFoot)
             list.scrollToDisplayIndex(list.length() - 1);
+        else
+            list.scrollToPosition(UNSET, position);
         _opened = true;
         clip->tf_no_log->graphics()->setVisible(empty);
         _spinner->graphics()->setVisible(false);

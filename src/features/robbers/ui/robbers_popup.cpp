@@ -254,6 +254,8 @@ public:
 
     /// A band's team, its reward and the others opened here stand on the robbers' camp, not on the town.
     Texture* backdrop() const override { return backdropFrom(asset(), "robbers_back_picture"); }
+    /// Once built: its dusk is opaque, and every resize spreads it over the screen again at once.
+    bool hidesStage() const override { return _clip && coversScreen(*this, *_clip->bg->graphics()); }
 
     void dispose() override {
         GameTimer::instance().oneSecTimer.removeAll(this);

@@ -73,6 +73,16 @@ bool drawsAsItIs(const DisplayObject& window, const DisplayObject& picture) {
     return true;
 }
 
+bool coversScreen(const DisplayObject& window, const DisplayObject& picture) {
+    if (!drawsAsItIs(window, picture))
+        return false;
+    // The stage's space is the app area's.
+    const Rect on = picture.getBounds(nullptr);
+    const ScreenArea& app = screenData().appArea();
+    constexpr double dust = 1e-6;
+    return on.x <= dust && on.y <= dust && on.right() >= app.width - dust && on.bottom() >= app.height - dust;
+}
+
 Point LayoutPlaces::of(const DisplayObject& part) {
     return placeOf(part).at;
 }

@@ -66,6 +66,10 @@ private:
 /// at full alpha, blended normally and without a filter. A window whose opaque backdrop covers the screen
 /// hides the stage (`hidesStage`) only while it does.
 bool drawsAsItIs(const DisplayObject& window, const DisplayObject& picture);
+/// Whether the window draws the opaque picture as it is and the picture reaches every edge of the screen
+/// where it stands now: a backdrop that only the window's first building spread, or one that a resize left
+/// short, says no.
+bool coversScreen(const DisplayObject& window, const DisplayObject& picture);
 
 /// Where the layout puts the parts that a window moves to the screen's edges, kept from the first placing, so
 /// that placing them again after a resize starts from there and not from where the last placing left them.

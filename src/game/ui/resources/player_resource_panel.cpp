@@ -10,6 +10,7 @@
 #include "game/assets/popup_theme.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
+#include "game/data/level_storage.h"
 #include "game/data/profile_storages.h"
 #include "game/data/reward.h"
 #include "game/player/game_model.h"
@@ -94,13 +95,24 @@ protected:
         if (!_item)
             return;
         const std::optional<int> owned = amount();
-        const int shown = owned ? _locks.shown(*owned) : 0;
+        const int shown = owned ? shownOf(*owned) : 0;
         // Until the first of an item new to the bag lands, there is nothing of it to count.
         const bool none = shown <= 0 && _item->type != InventoryItemType::PSEUDO;
         tf_value->setText(owned && !none ? NumberUtils::numberToString(shown) : "");
     }
 
 private:
+    /// What is left of an amount while some of it is in the air. Experience counts within a level, and what
+    /// is in the air may have raised the team a level or more: the plate then shows what the team had in the
+    /// level that it stood at. The last level keeps no experience, so there nothing is carried back.
+    int shownOf(int owned) const {
+        const PlayerTeamLevel* level = GameModel::player().levelData().level();
+        if (_item != DataStorage::pseudo().XP || !level || !level->nextLevel)
+            return _locks.shown(owned);
+        const int total = _locks.shown(level->exp + owned);
+        return total - DataStorage::level().getTeamLevel(total)->exp;
+    }
+
     const InventoryItemDescription* _item = nullptr;
     PanelLocks _locks;
     Point _iconPlace;

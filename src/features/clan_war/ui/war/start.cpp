@@ -151,6 +151,11 @@ Texture* ClanWarStartScreen::backdrop() const {
     return backdropFrom(&popupTheme(), CLAN_WAR_BACKDROP);
 }
 
+// Once built: the war's field is opaque, and every resize spreads it over the screen again at once.
+bool ClanWarStartScreen::hidesStage() const {
+    return _clip && coversScreen(*this, *_clip->bg->graphics());
+}
+
 void ClanWarStartScreen::load() {
     view().memory->dispatchOutOfMemory(this);
     AsyncPopupBase::load();

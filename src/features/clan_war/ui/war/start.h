@@ -62,6 +62,7 @@ public:
 
     /// The team's gathering and the others opened here stand on the war's field, not on the clan's town.
     Texture* backdrop() const override;
+    bool hidesStage() const override;
     void dispose() override;
 
 private:

@@ -27,6 +27,7 @@
 #include "game/player/user_info.h"
 #include "game/server/stash.h"
 #include "game/ui/game_view.h"
+#include "game/ui/popups/popup_background.h"
 #include "game/ui/tiles/hero_portrait.h"
 #include "game/ui/tiles/player_portrait.h"
 #include "game/ui/tooltips/tooltip.h"
@@ -461,6 +462,11 @@ ClanWarScreen::~ClanWarScreen() = default;
 
 Texture* ClanWarScreen::backdrop() const {
     return backdropFrom(&popupTheme(), CLAN_WAR_BACKDROP);
+}
+
+// Once built: the war's field is opaque, and every resize spreads it over the screen again at once.
+bool ClanWarScreen::hidesStage() const {
+    return _clip && coversScreen(*this, *_clip->bg->graphics());
 }
 
 void ClanWarScreen::onAssetLoaded() {

@@ -71,6 +71,7 @@ public:
     void setState(int state, double animationDuration = std::nan(""));
     /// A side's champions and the others opened here stand on the war's field, not on the clan's town.
     Texture* backdrop() const override;
+    bool hidesStage() const override;
     void dispose() override;
 
 private:
