@@ -2,6 +2,7 @@
 // of other players' fireworks.
 
 #include "base/formatters.h"
+#include "clip/gui/gui_clip_utils.h"
 #include "features/home/ui/town_buttons.h"
 #include "features/new_year/model/new_year_data.h"
 #include "features/new_year/model/new_year_lib.h"
@@ -13,6 +14,9 @@
 #include "features/new_year/ui/tree_drop_animation.h"
 #include "features/new_year/ui/tree_popup.h"
 #include "features/new_year/ui/welcome_popup.h"
+#include "game/assets/popup_theme.h"
+#include "game/assets/rsx_asset_storage.h"
+#include "game/assets/rsx_game_asset.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
 #include "game/data/mechanic_storage.h"
@@ -327,6 +331,25 @@ TEST_F(NewYearClanTreeJourney, TheFireworksSendWhatTheBoxesSayAtTheLaunch) {
         EXPECT_EQ(launch["hideName"].asBool(), row.hideName) << row.taps.size();
         EXPECT_EQ(launch["hideClan"].asBool(), row.hideClan) << row.taps.size();
     }
+}
+
+// The tree hides the town behind the square at night, so what opens over it, such as the way to more tokens
+// that an unpaid decoration offers, stands on that square, and the town comes back once the tree has closed.
+TEST_F(NewYearClanTreeJourney, TheWindowsOverTheTreeStandOnTheSquareAndNotInTheTown) {
+    loginInTheSeason(10);
+    openTree();
+    Texture* const square =
+        AssetStorage::rsx().getByName("ny_dialog_bg.rsx")->getTexture("ny_dialog_back_picture");
+    ASSERT_NE(square, GuiClipUtils::missingTexture());
+    Texture* const town = popupTheme().getTexture("city_bg");
+    const auto standsOnTheSquare = [&] { return showsTexture(square) && !showsTexture(town); };
+
+    tap("decorate_renderer_2/btn_decorate");
+    ASSERT_NE(topWindowName(), NYTreeUpgradePopup::WINDOW_NAME);
+    EXPECT_TRUE(standsOnTheSquare());
+    GamePopupManager::closeAll();
+    rest();
+    EXPECT_FALSE(showsTexture(square));
 }
 
 TEST_F(NewYearClanTreeJourney, FireworksClickedTwiceBeforeTheAnswerAreLaunchedAndPaidOnce) {

@@ -1,6 +1,7 @@
 // The season's gift boxes in the running client: sending them, opening and answering the ones received, the
 // list of those sent, and the window after the season.
 
+#include "clip/gui/gui_clip_utils.h"
 #include "features/clan/join_at_once.h"
 #include "features/clan/model/clan_records.h"
 #include "features/clan/model/player_clan.h"
@@ -9,6 +10,9 @@
 #include "features/new_year/new_year_season.h"
 #include "features/new_year/ui/gifts_popup.h"
 #include "features/new_year/ui/select_friend_popup.h"
+#include "game/assets/popup_theme.h"
+#include "game/assets/rsx_asset_storage.h"
+#include "game/assets/rsx_game_asset.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
 #include "game/player/player.h"
@@ -191,6 +195,28 @@ TEST_F(NewYearGiftBoxJourney, OpeningDropsTheRewardAndAnsweringMarksTheGiftAndTh
         EXPECT_GE(sent[n - 1]->ctime, sent[n]->ctime) << "the newest first";
     EXPECT_EQ(text("tf_title"), concat("Presents sent: ", sent.size()));
     expectModelMatchesFreshLogin();
+}
+
+// The gifts window hides the town behind its room, so the answer's reward, which opens over it, stands in
+// that room too, and the town comes back only once the room has closed.
+TEST_F(NewYearGiftBoxJourney, TheWindowsOverTheGiftsStandInTheirRoomAndNotInTheTown) {
+    loginInTheSeason();
+    openTheSeasonsGifts(*this);
+    Texture* const room =
+        AssetStorage::rsx().getByName("ny_fireplace_bg.rsx")->getTexture("ny_fireplace_back_picture");
+    ASSERT_NE(room, GuiClipUtils::missingTexture());
+    Texture* const town = popupTheme().getTexture("city_bg");
+    const auto standsInTheRoom = [&] { return showsTexture(room) && !showsTexture(town); };
+
+    openTab("Received");
+    tap("btn_open");
+    tap("info_content/btn_send");
+    waitUntil([] { return topWindowName() == "ny_gift_send_reward"; });
+    EXPECT_TRUE(standsInTheRoom());
+
+    GamePopupManager::closeAll();
+    rest();
+    EXPECT_FALSE(showsTexture(room));
 }
 
 TEST_F(NewYearGiftBoxJourney, AGiftOpenedAndAnsweredWithTwoClicksBeforeEachAnswerIsOpenedAndAnsweredOnce) {

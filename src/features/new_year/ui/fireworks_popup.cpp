@@ -121,6 +121,10 @@ Ref<ResourcePanelValueObjectGroup> NYFireworksLaunchPopup::resourcePanelList() {
     return group;
 }
 
+Texture* NYFireworksLaunchPopup::backdrop() const {
+    return backdropFrom(newYearAsset("ny_dialog_bg.rsx"), "ny_dialog_back_picture");
+}
+
 void NYFireworksLaunchPopup::dispose() {
     if (_closer)
         _closer->dispose();

@@ -29,6 +29,7 @@ public:
     void action_launch();
 
     Ref<ResourcePanelValueObjectGroup> resourcePanelList() override;
+    Texture* backdrop() const override;
     void dispose() override;
 
 protected:

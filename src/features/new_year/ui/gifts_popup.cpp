@@ -322,6 +322,11 @@ public:
         setBgData(newYearBackdrop("ny_fireplace_bg"));
     }
 
+    // The windows opened over the room stand in it, small, out of focus and dimmed.
+    Texture* backdrop() const override {
+        return backdropFrom(newYearAsset("ny_fireplace_bg.rsx"), "ny_fireplace_back_picture");
+    }
+
     void dispose() override {
         AsyncPopupBase::dispose();
         dropContent();

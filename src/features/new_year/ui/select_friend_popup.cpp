@@ -134,6 +134,10 @@ Ref<ResourcePanelValueObjectGroup> SelectFriendToSendNYGiftPopup::resourcePanelL
     return group;
 }
 
+Texture* SelectFriendToSendNYGiftPopup::backdrop() const {
+    return backdropFrom(newYearAsset("ny_fireplace_bg.rsx"), "ny_fireplace_back_picture");
+}
+
 void SelectFriendToSendNYGiftPopup::setGiftAmount(unsigned amount) {
     if (std::exchange(_giftAmount, amount) != amount)
         signal_giftAmountChange.dispatch();

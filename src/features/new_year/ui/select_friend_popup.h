@@ -65,6 +65,7 @@ public:
     int playerServerId() const;
 
     Ref<ResourcePanelValueObjectGroup> resourcePanelList() override;
+    Texture* backdrop() const override;
     void dispose() override;
 
 protected:

@@ -176,6 +176,10 @@ Ref<ResourcePanelValueObjectGroup> NYTreeUpgradePopup::resourcePanelList() {
     return group;
 }
 
+Texture* NYTreeUpgradePopup::backdrop() const {
+    return backdropFrom(newYearAsset("ny_dialog_bg.rsx"), "ny_dialog_back_picture");
+}
+
 void NYTreeUpgradePopup::onAssetLoaded() {
     NewYearData& ny = newYear();
     ny.signal_treeExpChange.add(this, &NYTreeUpgradePopup::onTreeExpChange);

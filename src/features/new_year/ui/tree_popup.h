@@ -47,6 +47,7 @@ public:
     void action_showNYGiftInfo(const NYGiftDescription& gift);
 
     Ref<ResourcePanelValueObjectGroup> resourcePanelList() override;
+    Texture* backdrop() const override;
     void dispose() override;
 
 protected:
