@@ -21,6 +21,7 @@
 #include "game/ui/game_view.h"
 #include "game/ui/navigation/key_navigator.h"
 #include "game/ui/popups/popup_manager.h"
+#include "game/ui/tiles/item_tiles.h"
 #include "game/ui/widgets/clip_button.h"
 #include "sandbox/economy.h"
 #include "sandbox/units.h"
@@ -244,6 +245,23 @@ TEST_F(BossWindows, ANewOpeningIsNotRevealedByTheTimerOfTheOneBefore) {
     EXPECT_FALSE(buyMoreShown());
     wait(2500);
     EXPECT_TRUE(buyMoreShown());
+}
+
+// The super prize shows its first prize, whole, as long as each of the others before it fades to the next.
+TEST_F(BossWindows, TheSuperPrizeHoldsItsFirstPrizeBeforeItCycles) {
+    login(Profile::Veteran);
+    arrangeChests();
+    openMap();
+    tap("button_chests");
+    const Image& picture = *bound<PlayerInventoryItemTile>("item_icon").item_image->image();
+    const Texture* first = picture.texture();
+    for (int waited = 0; waited < 2500; waited += 100) {
+        ASSERT_EQ(picture.alpha(), 1) << waited << " ms";
+        ASSERT_EQ(picture.texture(), first) << waited << " ms";
+        wait(100);
+    }
+    wait(1000);
+    EXPECT_NE(picture.texture(), first) << "the next prize";
 }
 
 // The key of the chest window, which an item's way to a boss coin takes, opens it for the boss of that coin,

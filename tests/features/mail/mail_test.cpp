@@ -343,6 +343,23 @@ TEST_F(MailJourney, CollectAllTappedTwiceInOneFrameCollectsOnce) {
     expectModelMatchesFreshLogin();
 }
 
+// Collecting all lists what came: a letter that brought nothing is collected with the rest but has no row.
+TEST_F(MailJourney, CollectingAllListsOnlyTheLettersThatBroughtSomething) {
+    loginArranged(Profile::Veteran, [](sandbox::Call& call) {
+        call.player["mail"].set("letters", Json::object());
+        sandbox::postLetter(call, "gameUpdate", Json::object(), Json::object());
+        sandbox::postLetter(call, "arena", Json::object(), Json::object({{"gold", 1000}}));
+    });
+    tap("btn_mail");
+    tap("button_farm_all");
+    rest();
+    ASSERT_EQ(topWindowName(), "MultiRewardGroupedPopup");
+    EXPECT_EQ(text("tf_caption#0"), "A new best place in the arena");
+    EXPECT_FALSE(isShown("tf_caption#1"));
+    EXPECT_FALSE(showsText("Nothing this time"));
+    EXPECT_EQ(serverLetters(serverPlayer()), 0) << "both letters are collected";
+}
+
 // A letter with nothing to read is collected by a tap on its row; two taps in one frame collect it once, with
 // no error for the second.
 TEST_F(MailJourney, ARowWithNothingToReadTappedTwiceInOneFrameCollectsOnce) {

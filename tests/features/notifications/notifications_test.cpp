@@ -120,7 +120,7 @@ TEST_F(Notifications, WithoutAPushServiceTheStaminaPromptAsksOnceAndSwitchesItsK
 
     closeStaminaRefill();
     ASSERT_EQ(topWindowName(), "notificationAcceptPopup");
-    EXPECT_EQ(text("tf_message"), "Shall we remind you on this device when your energy is full again?");
+    EXPECT_EQ(text("tf_message"), "Shall we remind you on this device when your energy is full?");
     tap("button_confirm");
     settle();
     EXPECT_TRUE(pushSwitch("stamina_full"));

@@ -148,6 +148,7 @@ public:
     bool hidesStage() const override { return clip && clip->bg->hidesScreenUnder(*this); }
 
     void dispose() override {
+        _superPrizeCycle.stop();
         if (_superPrize)
             _superPrize->dispose();
         if (_drops)
@@ -160,6 +161,7 @@ public:
 
 protected:
     void onDeactivate() override {
+        _superPrizeCycle.stop();
         if (_superPrize)
             _superPrize->stop();
     }
@@ -259,8 +261,11 @@ private:
         clip->tf_open_pack100->setVisible(x100);
     }
 
-    /// Cycles through the super prizes that the player may still win.
+    /// Cycles through the super prizes that the player may still win. A cycle's step fades to its next prize
+    /// as it begins, so the first prize is held for a step's time before the cycle starts; it would otherwise
+    /// fade away as the window opens.
     void showSuperPrize() {
+        _superPrizeCycle.stop();
         if (_superPrize)
             _superPrize->dispose();
         _superPrize = make<RunnableQueue>();
@@ -275,10 +280,11 @@ private:
         _superPrize->add(
             make<ChangeIconsAnimItem>(clip->item_icon, make<InventoryItemHolder>(items), SUPER_PRIZE_MS));
         if (items.size() > 1)
-            _superPrize->start();
+            _superPrizeCycle.start(SUPER_PRIZE_MS, {this, [this] { _superPrize->start(); }});
     }
 
     Ref<RunnableQueue> _superPrize;
+    Timer _superPrizeCycle;
     Ref<FlyingDropLayer> _drops;
     Ref<OfferCostReplaceBossChestAddGraphicsBossChestController> _sale =
         make<OfferCostReplaceBossChestAddGraphicsBossChestController>();

@@ -22,7 +22,8 @@ CommandMailFarm::CommandMailFarm(MailLetters letters)
     : CostCommand("mailFarm", Json::object({{"letterIds", idsOf(letters)}})), _letters(std::move(letters)) {}
 
 // The answer is keyed by letter id. Its rewards are paired with the letters by that id, so that each row
-// of the reward list can name its letter; a letter that the answer leaves out gave nothing.
+// of the reward list can name its letter; a letter that the answer leaves out, or whose reward is empty,
+// gave nothing and has no row.
 void CommandMailFarm::successHandler() {
     RewardData total;
     std::vector<RewardData> rewards;
@@ -32,6 +33,8 @@ void CommandMailFarm::successHandler() {
         if (!raw.hasValue())
             continue;
         RewardData reward(raw);
+        if (reward.isEmpty())
+            continue;
         total.add(reward);
         rewards.push_back(std::move(reward));
         titles.push_back(PlayerMailEntryTranslation::translateTitle(*letter));
