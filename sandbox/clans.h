@@ -52,13 +52,12 @@ void playCompanionsDay(Call& call, Json clan, int64_t time);
 /// A member's activity, or titanite, over the clan's period of top activity: the rule's "topPeriod" days up
 /// to today. The sandbox's characters keep one figure for the period's earlier days, and add today's.
 int periodActivity(Call& call, const Json& user, bool dungeon);
-/// The sum of `periodActivity` over the clan's members.
-int clanPeriodActivity(Call& call, const Json& clan, bool dungeon);
 /// Of each clan of the player's server, its id and the members `keys` only: a crowded server has hundreds,
 /// and its lists need a few figures of each, then the whole of those that they show.
 std::vector<Json> clansOfServer(Call& call, std::vector<std::string> keys);
-/// That sum for each of the clans, in their order. The clans' lists and ratings sum it for every clan of the
-/// server, so it reads of each member only what that needs, and of all of them in one look.
+/// The sum of `periodActivity` over each clan's members, in the clans' order. The clans' lists and ratings
+/// sum it for every clan of the server, so it reads of each member only what that needs, and of all of them
+/// in one look.
 std::vector<int> clansPeriodActivity(Call& call, const std::vector<Json>& clans, bool dungeon);
 /// Takes a member out of their clan, as `byUserId` did, and tells the members.
 void dismissFromClan(Call& call, Json clan, const std::string& userId, const std::string& byUserId);

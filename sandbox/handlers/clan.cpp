@@ -62,7 +62,7 @@ std::vector<Json> membersOf(Call& call, const Json& clan) {
 
 /// A clan's week is what its members did: the figure of its profile adds up as the clans' rating does.
 int weekActivity(Call& call, const Json& clan) {
-    return clanPeriodActivity(call, clan, false);
+    return clansPeriodActivity(call, {clan}, false).front();
 }
 
 Json statOf(Call& call, const Json& user) {
@@ -1155,10 +1155,6 @@ int periodActivity(Call& call, const Json& user, bool dungeon) {
         if (Json(day.key).asInt64() >= start)
             points += day.value.asInt();
     return capped(points);
-}
-
-int clanPeriodActivity(Call& call, const Json& clan, bool dungeon) {
-    return clansPeriodActivity(call, {clan}, dungeon).front();
 }
 
 std::vector<int> clansPeriodActivity(Call& call, const std::vector<Json>& clans, bool dungeon) {
