@@ -79,20 +79,35 @@ std::uint32_t bigEndian(std::span<const std::uint8_t> bytes, std::size_t at, std
     return value;
 }
 
-/// Whether the chunks of a PNG, each its length, type, data and checksum, reach its end chunk inside the
-/// file. The decoder takes reading past the end for reading the same bytes, so it would read a chunk that
-/// claims more bytes than the file holds for ever.
-bool endsItsChunks(std::span<const std::uint8_t> file) {
+/// What the chunks of a PNG, each its length, type, data and checksum, come to as far as they lie inside the
+/// file: whether they reach its end chunk, and the bytes of compressed pixels among them.
+struct PngChunks {
+    bool ended = false;
+    std::uint64_t pixelData = 0;
+};
+
+PngChunks chunksOf(std::span<const std::uint8_t> file) {
     constexpr std::size_t SIGNATURE = 8, FRAME = 12, TYPE_AT = 4;
+    PngChunks chunks;
     for (std::size_t at = SIGNATURE; at + FRAME <= file.size();) {
         const std::size_t length = bigEndian(file, at, 4);
         if (length > file.size() - at - FRAME)
-            return false;
-        if (std::memcmp(&file[at + TYPE_AT], "IEND", 4) == 0)
-            return true;
+            break;
+        if (std::memcmp(&file[at + TYPE_AT], "IEND", 4) == 0) {
+            chunks.ended = true;
+            break;
+        }
+        if (std::memcmp(&file[at + TYPE_AT], "IDAT", 4) == 0)
+            chunks.pixelData += length;
         at += FRAME + length;
     }
-    return false;
+    return chunks;
+}
+
+/// Whether the chunks reach the end chunk inside the file. The decoder takes reading past the end for reading
+/// the same bytes, so it would read a chunk that claims more bytes than the file holds for ever.
+bool endsItsChunks(std::span<const std::uint8_t> file) {
+    return chunksOf(file).ended;
 }
 
 /// The width and height in a PNG's header, or in the frame header that comes before a JPEG's pixels, which
@@ -123,6 +138,29 @@ std::optional<std::pair<int, int>> claimedSize(std::span<const std::uint8_t> fil
     return std::nullopt;
 }
 
+/// Whether the compressed pixels could unpack to as many pixels as the header claims. Deflate packs at most
+/// 1032 bytes into one, so a file with fewer is damaged whatever it holds; refused, its rows are never made,
+/// which for a forged header of a few bytes would be hundreds of megabytes.
+bool holdsItsPixels(std::span<const std::uint8_t> file) {
+    constexpr std::size_t DEPTH_AT = 24, COLOUR_AT = 25;
+    constexpr std::uint64_t MOST_PACKED = 1032;
+    if (file.size() <= COLOUR_AT)
+        return true;
+    // Channels by colour type: grey, -, colour, palette, grey and alpha, -, colour and alpha; one for the
+    // others, which the decoder refuses.
+    constexpr std::uint8_t CHANNELS[] = {1, 1, 3, 1, 2, 1, 4};
+    const std::uint8_t colour = file[COLOUR_AT];
+    const std::uint64_t bits = file[DEPTH_AT] * (colour < std::size(CHANNELS) ? CHANNELS[colour] : 1);
+    const auto [width, height] = *claimedSize(file, true);
+    const std::uint64_t pixelBytes = std::uint64_t(std::uint32_t(width)) * std::uint32_t(height) * bits / 8;
+    return chunksOf(file).pixelData * MOST_PACKED >= pixelBytes;
+}
+
+void checkPixelData(std::span<const std::uint8_t> file) {
+    if (!holdsItsPixels(file))
+        throw GraphicsError("Cannot decode the image: it holds too few pixels for its size");
+}
+
 using Stream = std::unique_ptr<SDL_RWops, decltype(&SDL_RWclose)>;
 
 Stream streamOver(std::span<const std::uint8_t> file) {
@@ -143,6 +181,8 @@ bool checkedIsPng(std::span<const std::uint8_t> file) {
         throw GraphicsError("Cannot decode the image: it is cut short, or a chunk runs past its end");
     if (const auto size = claimedSize(file, isPng))
         checkSize(size->first, size->second);
+    if (isPng)
+        checkPixelData(file);
     return isPng;
 }
 
@@ -302,6 +342,7 @@ Ref<Bitmap> Bitmap::decodeLater(std::shared_ptr<const std::string> file) {
     auto bitmap = make<Bitmap>(0, 0);
     std::tie(bitmap->_width, bitmap->_height) = *claimedSize(bytes, true);
     checkSize(bitmap->_width, bitmap->_height);
+    checkPixelData(bytes);
     bitmap->_packed = std::move(file);
     return bitmap;
 }

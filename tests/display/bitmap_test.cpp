@@ -1,5 +1,7 @@
 #include "display/bitmap.h"
 
+#include "base/codecs.h"
+
 #include <gtest/gtest.h>
 
 #include <SDL_image.h>
@@ -117,6 +119,41 @@ TEST(Bitmap, APngWhoseDataIsDamagedIsAnError) {
     // Nor does a packed picture stop the game: it is transparent.
     const Ref<Bitmap> packed = Bitmap::decodeLater(file);
     EXPECT_EQ(packed->pixel(3, 3), 0u);
+}
+
+/// A clear picture packed as tightly as the writer can, which is as few bytes a pixel as any real one takes.
+std::vector<std::uint8_t> clearPng(int width, int height) {
+    std::vector<std::uint8_t> file;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_set_write_fn(png, &file, appendBytes, nullptr);
+    png_set_compression_level(png, 9);
+    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGBA,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    const std::vector<png_byte> row(png_get_rowbytes(png, info));
+    for (int y = 0; y < height; ++y)
+        png_write_row(png, row.data());
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return file;
+}
+
+TEST(Bitmap, APngTooShortForThePixelsItClaimsIsRefusedBeforeTheyAreMade) {
+    std::vector<std::uint8_t> file = clearPng(1024, 1024);
+    EXPECT_EQ(Bitmap::decode(file)->height(), 1024);
+    EXPECT_EQ(Bitmap::decodeLater(file)->pixel(1023, 1023), 0u);
+    // The same data under a header that claims sixteen times the rows, its checksum put right.
+    constexpr std::size_t HEIGHT_AT = 20, HEADER_AT = 12, HEADER = 17;
+    file[HEIGHT_AT + 2] = 0x40;
+    const std::uint32_t checksum = crc32Of(ByteView(reinterpret_cast<const char*>(&file[HEADER_AT]), HEADER));
+    for (std::size_t i = 0; i < 4; ++i)
+        file[HEADER_AT + HEADER + i] = std::uint8_t(checksum >> 8 * (3 - i));
+    EXPECT_THROW(Bitmap::decode(file), GraphicsError);
+    EXPECT_THROW(Bitmap::decodeLater(file), GraphicsError);
+    // A forged header of a few bytes, with no pixels at all.
+    const std::vector<std::uint8_t> forged(file.begin(), file.begin() + HEADER_AT + HEADER + 4);
+    EXPECT_THROW(Bitmap::decodeLater(forged), GraphicsError);
 }
 
 TEST(Bitmap, PixelsTakenSideBySideAreThoseTakenOneByOne) {

@@ -373,6 +373,8 @@ Changes changesBetween(const DrawList& before, const DrawList& after, const Opaq
     const Rect frame{0, 0, double(after.width), double(after.height)};
     Changes changes;
     changes.layers.resize(after.layers.size());
+    if (opaque)
+        changes.covers = coversOf(after, opaque);
     if (before.width != after.width || before.height != after.height ||
         before.layers.size() != after.layers.size()) {
         changes.frame = {frame};
@@ -398,18 +400,16 @@ Changes changesBetween(const DrawList& before, const DrawList& after, const Opaq
             for (const Rect& part : uncovered(box.intersection(frame), at, covers))
                 addArea(changes.frame, part);
     };
-    const auto coversIn = [&](const Quads& quads) {
-        return opaque ? coversOf(quads.list, opaque) : std::vector<Cover>{};
+    const auto unmatched = [&](const Quads& quads, const std::vector<Cover>& covers) {
+        for (std::size_t at = 0; at < quads.size(); ++at)
+            if (!quads.matched[at])
+                into(quads, at, quads.box(at), covers);
     };
-    for (const Quads* quads : {&was, &is}) {
-        const std::vector<Cover> covers = coversIn(*quads);
-        for (std::size_t at = 0; at < quads->size(); ++at)
-            if (!quads->matched[at])
-                into(*quads, at, quads->box(at), covers);
-    }
+    unmatched(was, opaque ? coversOf(before, opaque) : std::vector<Cover>{});
+    unmatched(is, changes.covers);
     // A quad that both lists draw shows a layer's changes. The layer is drawn into before it is drawn, so
     // they are all known by then.
-    const std::vector<Cover> covers = coversIn(is);
+    const std::vector<Cover>& covers = changes.covers;
     for (std::size_t at = 0; at < is.size(); ++at) {
         const int source = is.kinds[at].sourceLayer;
         if (!is.matched[at] || source == DrawState::NONE)

@@ -117,13 +117,16 @@ struct Changes {
     std::vector<Rect> frame;
     /// Those of each layer of the second list, within its area: none for a layer that holds what it held.
     std::vector<std::vector<Rect>> layers;
+    /// The covers of the second list, which drawing it needs again.
+    std::vector<Cover> covers;
 };
 
 /// Quads that came, went or changed count where they lie, in the frame or the layer that they are drawn
 /// into. A layer's changes count where it is drawn, as far as the effect that draws it reads and the two
 /// resolutions blur. A layer that moved or took another size changes whole; a frame of another size or
 /// another number of layers changes the whole frame and every layer. What `opaque` tells of the textures'
-/// pixels spares the parts of the frame's changes that a quad drawn later hides in its own list.
+/// pixels spares the parts of the frame's changes that a quad drawn later hides in its own list, and finds
+/// the second list's covers.
 Changes changesBetween(const DrawList& before, const DrawList& after, const OpaqueTest& opaque = {});
 
 /// The rectangles of the frame, outside which two lists draw the same pixels from the same textures.

@@ -405,7 +405,8 @@ public:
             return found != _uploads.end() && found->second.opacity.opaque(uv);
         };
         const Rect whole{0, 0, double(list.width), double(list.height)};
-        const Changes changes = comparable ? changesBetween(_windowList, list, opaque) : Changes{{whole}, {}};
+        const Changes changes = comparable ? changesBetween(_windowList, list, opaque)
+                                           : Changes{{whole}, {}, coversOf(list, opaque)};
         const std::vector<Rect>& areas = changes.frame;
         if (!areas.empty()) {
             // Its rows run as the window's do, so that `copyFrameToWindow` is a plain copy: one that turned
@@ -413,7 +414,7 @@ public:
             const Surface frame{inPlace ? 0 : _window->framebuffer, list.width, list.height, whole, true};
             // A frame drawn anew is drawn from the latest cover on wherever one lies: in a battle, the ground
             // and the ridges hide much of the sky and of one another.
-            const std::vector<Cover> covers = coversOf(list, opaque);
+            const std::vector<Cover>& covers = changes.covers;
             const bool everything = areas.size() == 1 && areas.front() == frame.area;
             draw(list, frame, background, everything ? splitAtCovers(frame.area, covers) : areas, covers,
                  Layers::Kept, comparable ? &changes.layers : nullptr);

@@ -57,6 +57,19 @@ protected:
                     Json::object({{"bossMapId", 2}, {"chestMapId", 2}, {"chestsOpened", 0}}));
         });
     }
+    /// After each resize the hall's wall reaches the screen's edges, hides what lies beneath, and the close
+    /// button keeps to its corner.
+    void expectHallFollowsResizes() {
+        for (const auto& [width, height] : {std::pair{1024, 768}, std::pair{2560, 1080}}) {
+            resizeScreen(width, height);
+            const double right = stage().stageWidth();
+            const Rect wall = element("bg/bottom").getBounds(nullptr);
+            EXPECT_LE(wall.x, 1) << width;
+            EXPECT_GE(wall.right(), right - 1) << width;
+            EXPECT_GT(element("button_close").getBounds(nullptr).right(), right - 100) << width;
+            EXPECT_TRUE(topWindow()->hidesStage()) << width;
+        }
+    }
     /// Attacks with up to so many of the recommended heroes that the player has, and plays the battle on
     /// auto.
     void attack(int heroes = 5) {
@@ -279,7 +292,7 @@ TEST_F(BossWindows, TheChestKeyOpensTheChestOfTheCoinsBossWithoutTheClicksContex
 
 // On a phone wider than the design, the chest window's floor stopped short of the rock in its right corner.
 // The hall covers the screen it opened on, hiding what lies beneath, but not once a resize leaves it short.
-TEST_F(BossWindows, TheChestWindowsFloorRunsUnderTheRockOnAWidePhone) {
+TEST_F(BossWindows, TheChestWindowsFloorRunsUnderTheRockOnAWidePhoneAndTheHallFollowsAResize) {
     login(Profile::Veteran);
     arrangeChests();
     resizeScreen(2340, 1080);
@@ -292,8 +305,10 @@ TEST_F(BossWindows, TheChestWindowsFloorRunsUnderTheRockOnAWidePhone) {
     // The rock's outline rises slowly from its left edge, under the floor's top: the floor runs under it all.
     EXPECT_GE(floor.right(), rock.right() - 0.5);
     EXPECT_TRUE(topWindow()->hidesStage());
-    resizeScreen(1024, 768);
-    EXPECT_FALSE(topWindow()->hidesStage());
+    expectHallFollowsResizes();
+    tap("cost_button_single");
+    ASSERT_EQ(topWindowName(), "bossChestReward");
+    expectHallFollowsResizes();
 }
 
 TEST_F(BossWindows, TheMapCoversAWidenedWindowAndKeepsItsCloseButtonInTheCorner) {

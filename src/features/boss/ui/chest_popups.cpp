@@ -103,12 +103,19 @@ public:
             floor.setWidth(screen.right() - floor.x());
     }
 
-    /// Whether the hall hides the screen beneath the window: its wall is opaque, but the window spreads it
-    /// only once built, so a resize leaves it short.
+    /// Whether the hall hides the screen beneath the window: its wall is opaque, and every resize spreads it
+    /// over the screen again.
     bool hidesScreenUnder(const DisplayObject& window) const {
         return coversScreen(window, *bottom->graphics());
     }
 };
+
+/// Spreads the hall over the screen and puts the close button in its corner, on build and on every resize.
+template <class Clip>
+void placeHall(Clip& clip, const FullScreenPopupParams& screen) {
+    clip.bg->fill(screen);
+    clip.button_close->graphics()->setPosition(screen.closeButtonPosition());
+}
 
 class BossChestPopupClip : public PopupClipBase {
 public:
@@ -176,9 +183,7 @@ private:
         fillSlots();
         _drops = make<FlyingDropLayer>();
         addChild(_drops->graphics());
-        const FullScreenPopupParams screen = takeFullScreen();
-        clip->bg->fill(screen);
-        clip->button_close->graphics()->setPosition(screen.closeButtonPosition());
+        placeOnScreen();
         setTexts();
         bindButtons();
         mediator->signal_update.add(this, &BossChestPopup::updateButtons);
@@ -186,6 +191,8 @@ private:
         updateButtons();
         showSuperPrize();
     }
+
+    void placeOnScreen() override { placeHall(*clip, takeFullScreen()); }
 
     /// The boss's coins in the upper row, everything else in the lower; each row's first place is its
     /// caption, the name of its item, or a word for all of them when the row holds several items.
@@ -332,12 +339,11 @@ public:
 
 private:
     void build() override {
-        const FullScreenPopupParams screen = takeFullScreen();
-        clip->bg->fill(screen);
-        clip->button_close->graphics()->setPosition(screen.closeButtonPosition());
+        placeOnScreen();
         _row = make<Sprite>();
         // The row is centred across the screen at the height of its place.
-        _rowCentre = {screen.baseWidth / 2.0, clip->reward_list_container->graphics()->y() + ENTRY_SIZE / 2};
+        _rowCentre = {FullScreenPopupParams().baseWidth / 2.0,
+                      clip->reward_list_container->graphics()->y() + ENTRY_SIZE / 2};
         clip->ribbon->tf_header->setText(translate("UI_OUTLAND_CHEST_TITLE"));
         clip->tf_open_pack->setText(translate("UI_DIALOG_ARTIFACT_CHEST_REWARD_MORE"));
         clip->button_ok->initialize(translate("UI_POPUP_CHEST_REWARD_OK"), {this, &PopupBase::close});
@@ -351,6 +357,8 @@ private:
             this, [this] { showCost(*clip->cost_button_more, mediator->reBuyCost()); });
         startOpening(0);
     }
+
+    void placeOnScreen() override { placeHall(*clip, takeFullScreen()); }
 
     /// One opening: a new layer, the row of its reward, the icons launched, the chest from that frame.
     void startOpening(int fromFrame) {
