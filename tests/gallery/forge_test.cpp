@@ -27,6 +27,12 @@ GALLERY(forge, runes_nothing_chosen) {
     PopupList::instance().dialog_runes(firstHero());
 }
 
+// With no Runestones the list's place says where they come from.
+ARRANGED_GALLERY(forge, runes_without_materials) {
+    arrange([](sandbox::Call& call) { call.player["inventory"].remove("consumable"); });
+    PopupList::instance().dialog_runes(firstHero());
+}
+
 GALLERY(forge, elements) {
     PopupList::instance().dialog_runes(firstHero(), {}, "tab_elements");
 }

@@ -93,9 +93,9 @@ TEST_F(NextPayment, TheOfferShowsItselfOnceAndItsPurchaseBringsThePromisedHero) 
     EXPECT_EQ(text("tf_gem_note"), "An offer adds 150 gems and 30 Vixa (soul stone).");
     EXPECT_FALSE(isShown("reward_list")) << "the offer's window behind lists the soul stones";
     tap("button_ok");
-    // The offer's window lists the whole purchase, the promised hero among it.
+    // The offer's window lists the whole purchase, the promised soul stones among it, and promises no hero.
     ASSERT_EQ(topWindowName(), "HeroBundleRewardPopup");
-    EXPECT_TRUE(showsText("A hero with your purchase"));
+    EXPECT_TRUE(showsText("Soul stones with your purchase"));
     EXPECT_TRUE(showsText("Vixa (soul stone)"));
     EXPECT_TRUE(showsText("VIP points")) << "the purchase's own goods are listed too";
     EXPECT_FALSE(offer());
@@ -122,7 +122,7 @@ TEST_F(NextPayment, APackThatUsesTheOfferUpIsToldOfOnceInTheOffersWindow) {
     EXPECT_EQ(texts(),
               (std::vector<std::string>{"Purchase complete", "You have received", "750", "Gems", "70",
                                         "Vixa (soul stone)", "150 000", "Gold", "50", "VIP points", "10",
-                                        "Small Experience Potion", "OK", "A hero with your purchase"}));
+                                        "Small Experience Potion", "OK", "Soul stones with your purchase"}));
     EXPECT_EQ(heroFragments(), fragments + 70);
     EXPECT_EQ(windowsInTurn(),
               (std::vector<std::string>{"HeroBundleRewardPopup", "GoldRaidTicketReward", "vip_level_up"}));

@@ -182,6 +182,17 @@ TEST_F(Forge, TheFirstRuneEnchantOfEachDayCountsForTheClan) {
 
 // The forge sends a stone at least. None of any stone raised nothing and paid nothing, yet it was taken, and
 // a rune's counted as the day's enchant for the clan.
+// Without Runestones the rune page names every way to them, the Robbers' Shop too, and leads to the clan's.
+TEST_F(Forge, ARunePageWithoutMaterialsSaysWhereTheyComeFrom) {
+    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) { call.player["inventory"].remove("consumable"); });
+    openForge();
+    ASSERT_TRUE(isShown("tf_label_no_runes"));
+    EXPECT_NE(text("tf_label_no_runes").find("the Robbers' Shop sells them"), std::string::npos)
+        << text("tf_label_no_runes");
+    EXPECT_EQ(text("button_go"), "Clan rewards");
+}
+
 TEST_F(Forge, AnEnchantOfNoStonesIsRefused) {
     login(Profile::Veteran);
     const Json none = Json::object({{"consumable", Json::object({{std::to_string(DUST), 0}})}});
