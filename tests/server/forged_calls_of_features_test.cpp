@@ -283,9 +283,15 @@ TEST_F(ForgedCalls, RuneStonesNamedByNoListOfThemAreRefusedWithNothingChanged) {
 }
 
 // Read part by part as whole numbers, a flag of another shape was a flag of zeros, or a part of it was, and
-// the clan flew it for the price.
+// the clan flew it for the price. Each case starts from a flag of threes, which every such reading changes,
+// so that none is refused only as the flag that the clan flies already.
 TEST_F(ForgedCalls, AFlagOfAnotherShapeIsRefusedWithNothingChanged) {
     login(Profile::Veteran);
+    const auto flyThrees = [](sandbox::Call& call) {
+        Json icon = sandbox::ownClan(call).objectAt("icon");
+        for (const char* part : {"flagColor1", "flagColor2", "flagShape", "iconColor", "iconShape"})
+            icon.set(part, 3);
+    };
     const auto flownWith = [](sandbox::Call& call, const char* part, Json value) {
         return sandbox::ownClan(call)["icon"].clone().set(part, std::move(value));
     };
@@ -299,6 +305,7 @@ TEST_F(ForgedCalls, AFlagOfAnotherShapeIsRefusedWithNothingChanged) {
     };
     for (const auto& flag : flags)
         onServer([&](sandbox::Call& call) {
+            flyThrees(call);
             const Json args = Json::object({{"icon", flag(call)}});
             EXPECT_EQ(refusalWithNothingChanged(call, "clanUpdateIcon", args), "InvalidArgument")
                 << args.dump();

@@ -377,18 +377,6 @@ TEST_F(ClanWarJourneys, TheTitanTeamGatheredClearsTheDefenceDot) {
     expectModelMatchesFreshLogin();
 }
 
-// A member who has no titans yet is told where they come from, and no empty list of titans opens.
-TEST_F(ClanWarJourneys, AMemberWithNoTitansIsToldWhereTheyComeFromAndNoEmptyListOpens) {
-    loginArranged(Profile::Veteran, [](sandbox::Call& call) { call.player.set("titans", Json::object()); });
-    openTheWar();
-    leaveTheOverlayTutorial(*this);
-    tap("titan_team/button_gather");
-    rest();
-    EXPECT_EQ(text("tf_message"), Translate::translate("UI_CLAN_WAR_DEFENCE_NO_TITANS"));
-    EXPECT_EQ(dynamic_cast<const ClanWarDefenderTeamGatherPopupMediator*>(topWindow()->popupMediator()),
-              nullptr);
-}
-
 // The hero defence is gathered from the clan dungeon's states: a hero fallen there cannot be picked, and
 // the list has no empty tiles.
 TEST_F(ClanWarJourneys, AHeroFallenInTheClanDungeonCannotBePickedForTheDefence) {

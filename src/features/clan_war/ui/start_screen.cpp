@@ -217,9 +217,6 @@ void ClanWarStartScreenMediator::gather(bool titans) {
         gathering->signal_teamGatherComplete.add(this, &ClanWarStartScreenMediator::onGathered);
         gathering->open(source);
     };
-    // A player who has no titans yet is told where they come from, not shown an empty list to pick from.
-    if (titans && player.titans->getAmount() == 0)
-        return PopupList::instance().message(Translate::translate("UI_CLAN_WAR_DEFENCE_NO_TITANS"));
     // The heroes that fell in the clan dungeon stay out of the defence.
     if (titans)
         open();
