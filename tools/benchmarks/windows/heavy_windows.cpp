@@ -4,6 +4,7 @@
 #include "features/chat/model/chat_manager.h"
 #include "features/chat/model/chat_message.h"
 #include "features/chat/model/chats_model.h"
+#include "features/heroes/ui/hero_list.h"
 #include "features/inventory/model/commands.h"
 #include "features/inventory/ui/multi_reward_popup.h"
 #include "game/core/game_core.h"
@@ -95,6 +96,35 @@ const Figure chat("chat_1000_open_cpu", "ms", [] {
     for (int id = 900000; clan.log().size() < 1000; ++id)
         clan.addMessage(make<ChatLogMessage>(sample.clone().set("id", id)));
     return openCpuMs(client, "btn_chat", PlayerDriver::topWindowName(), openChat);
+});
+
+/// The hero window, from a tap on a tile of the hero list until it is loaded and laid out, for the veteran's
+/// hero that is dearest to open. The list stays open under each run, as it is before the tap.
+const Figure heroWindow("hero_window_open_cpu", "ms", [] {
+    PlayerDriver client;
+    client.login(test::Profile::Veteran);
+    const auto roster = make<HeroListPopupMediator>();
+    double worst = 0;
+    for (std::size_t index = 0; index < roster->data().size(); ++index) {
+        if (!roster->data()[index]->owned())
+            continue;
+        double best = std::numeric_limits<double>::infinity();
+        for (int run = 0; run < 5; ++run) {
+            GamePopupManager::closeAll();
+            const auto list = make<HeroListPopupMediator>();
+            list->open();
+            client.rest();
+            best =
+                std::min(best, cpuMs([&] {
+                             list->action_select(list->data()[index]);
+                             client.settle();
+                             client.waitUntil([] { return PlayerDriver::topWindow()->loaded().isReady(); });
+                             validateTree(PlayerDriver::stage());
+                         }));
+        }
+        worst = std::max(worst, best);
+    }
+    return worst;
 });
 
 /// The veteran's clan dungeon: the rows of rooms, the walking party and the panel, from the clan's town.
