@@ -9,6 +9,7 @@
 #include "display/text/bitmap_font.h"
 #include "features/teams/ui/gather_popups.h"
 #include "game/assets/atlas_storages.h"
+#include "game/assets/disabled_color_filter.h"
 #include "game/assets/font_storage.h"
 #include "game/assets/hero_assets.h"
 #include "game/assets/item_textures.h"

@@ -2,6 +2,7 @@
 #include "base/scheduler.h"
 #include "base/translate.h"
 #include "display/image.h"
+#include "display/render/draw_list.h"
 #include "display/render/painter.h"
 #include "game/assets/popup_theme.h"
 #include "game/data/data_storage.h"

@@ -14,6 +14,7 @@
 #include "features/mail/model/player_mail.h"
 #include "features/profile/model/users_manager.h"
 #include "features/social/model/player_friends.h"
+#include "game/assets/disabled_color_filter.h"
 #include "game/assets/popup_theme.h"
 #include "game/assets/rsx_asset_storage.h"
 #include "game/assets/typed_assets.h"
