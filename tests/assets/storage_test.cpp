@@ -4,6 +4,7 @@
 #include "clip/gui/gui_clip_utils.h"
 #include "clip/gui/gui_elements.h"
 #include "clip/model/clip_textures.h"
+#include "display/bitmap.h"
 #include "display/filters.h"
 #include "display/sprite.h"
 #include "display/text/bitmap_font.h"

@@ -1,4 +1,5 @@
 #include "base/strings.h"
+#include "display/bitmap.h"
 #include "display/filters.h"
 #include "display/image.h"
 #include "display/render/painter.h"

@@ -1,3 +1,4 @@
+#include "display/bitmap.h"
 #include "display/image.h"
 #include "platform/application.h"
 #include "support/display/stage_fixture.h"

@@ -4,6 +4,7 @@
 #include "base/strings.h"
 #include "clip/gui/gui_clip_utils.h"
 #include "clip/model/resource_reader.h"
+#include "display/bitmap.h"
 #include "display/filters.h"
 #include "display/text/bitmap_font.h"
 #include "display/text/text_block.h"

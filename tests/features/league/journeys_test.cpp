@@ -5,6 +5,7 @@
 #include "base/translate.h"
 #include "battle/core/version.h"
 #include "controls/label.h"
+#include "display/bitmap.h"
 #include "display/render/painter.h"
 #include "display/render/renderer.h"
 #include "display/screen.h"

@@ -1,6 +1,7 @@
 #include "base/translate.h"
 #include "battle/engine/hero.h"
 #include "controls/label.h"
+#include "display/bitmap.h"
 #include "display/image.h"
 #include "display/text/text_block.h"
 #include "features/battles/model/mode_threads.h"

@@ -2,6 +2,7 @@
 
 #include "base/scheduler.h"
 #include "base/strings.h"
+#include "display/bitmap.h"
 #include "display/screen.h"
 #include "display/text/bitmap_font.h"
 #include "display/texture.h"

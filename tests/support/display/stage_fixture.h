@@ -1,6 +1,5 @@
 #pragma once
 
-#include "display/bitmap.h"
 #include "display/stage.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +7,7 @@
 #include <string>
 
 namespace velmora {
+class Bitmap;
 class BitmapFont;
 class Window;
 } // namespace velmora

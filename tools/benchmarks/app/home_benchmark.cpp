@@ -2,6 +2,7 @@
 #include "base/progress.h"
 #include "base/scheduler.h"
 #include "benchmarks/figure.h"
+#include "display/bitmap.h"
 #include "display/screen.h"
 #include "platform/http.h"
 #include "platform/platform.h"
