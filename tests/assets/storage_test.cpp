@@ -7,6 +7,7 @@
 #include "display/bitmap.h"
 #include "display/filters.h"
 #include "display/sprite.h"
+#include "display/stage.h"
 #include "display/text/bitmap_font.h"
 #include "features/teams/ui/gather_popups.h"
 #include "game/assets/atlas_storages.h"

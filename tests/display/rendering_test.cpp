@@ -5,6 +5,7 @@
 #include "display/render/painter.h"
 #include "display/render/renderer.h"
 #include "display/screen.h"
+#include "display/stage.h"
 #include "display/text/system_font.h"
 #include "display/text/text_block.h"
 #include "display/texture_page.h"

@@ -6,6 +6,7 @@
 #include "clip/model/resource_reader.h"
 #include "display/bitmap.h"
 #include "display/filters.h"
+#include "display/stage.h"
 #include "display/text/bitmap_font.h"
 #include "display/text/text_block.h"
 #include "packer/expression.h"

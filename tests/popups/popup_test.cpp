@@ -4,6 +4,7 @@
 #include "display/image.h"
 #include "display/render/draw_list.h"
 #include "display/render/painter.h"
+#include "display/stage.h"
 #include "game/assets/popup_theme.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"

@@ -2,6 +2,7 @@
 #include "base/game_timer.h"
 #include "base/strings.h"
 #include "clip/model/clip_asset.h"
+#include "display/stage.h"
 #include "display/text/text_block.h"
 #include "features/clan/model/clan_commands.h"
 #include "features/clan/model/clan_rules.h"

@@ -9,6 +9,7 @@
 #include "display/render/painter.h"
 #include "display/render/renderer.h"
 #include "display/screen.h"
+#include "display/stage.h"
 #include "display/text/text_block.h"
 #include "features/battles/ui/battle_screen.h"
 #include "features/league/model/league_manager.h"

@@ -3,6 +3,7 @@
 #include "controls/label.h"
 #include "display/bitmap.h"
 #include "display/image.h"
+#include "display/stage.h"
 #include "display/text/text_block.h"
 #include "features/battles/model/mode_threads.h"
 #include "features/battles/ui/battle_controller.h"

@@ -1,6 +1,8 @@
 #pragma once
 
-#include "display/stage.h"
+#include "base/object.h"
+#include "display/geometry.h"
+#include "platform/input.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +11,8 @@
 namespace velmora {
 class Bitmap;
 class BitmapFont;
+class DisplayObject;
+class Stage;
 class Window;
 } // namespace velmora
 

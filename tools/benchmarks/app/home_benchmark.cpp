@@ -4,6 +4,7 @@
 #include "benchmarks/figure.h"
 #include "display/bitmap.h"
 #include "display/screen.h"
+#include "display/stage.h"
 #include "platform/http.h"
 #include "platform/platform.h"
 #include "platform/web_socket.h"
