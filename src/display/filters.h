@@ -3,7 +3,7 @@
 #include "base/object.h"
 #include "display/color.h"
 #include "display/geometry.h"
-#include "display/render/draw_list.h"
+#include "display/render/quads.h"
 
 #include <array>
 

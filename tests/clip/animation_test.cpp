@@ -5,6 +5,7 @@
 #include "clip/gui/gui_elements.h"
 #include "controls/layout_group.h"
 #include "display/filters.h"
+#include "display/stage.h"
 #include "support/clip/clip_builder.h"
 #include "support/display/stage_fixture.h"
 

@@ -3,6 +3,7 @@
 #include "controls/layout_group.h"
 #include "controls/text_input.h"
 #include "display/image.h"
+#include "display/stage.h"
 #include "display/text/text_block.h"
 #include "platform/application.h"
 #include "support/display/stage_fixture.h"

@@ -3,6 +3,7 @@
 
 #include "controls/scroll_bar.h"
 #include "display/image.h"
+#include "display/stage.h"
 #include "support/display/stage_fixture.h"
 
 #include <numeric>

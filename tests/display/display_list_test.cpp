@@ -1,4 +1,5 @@
 #include "display/image.h"
+#include "display/stage.h"
 #include "support/display/stage_fixture.h"
 
 #include <gmock/gmock.h>

@@ -1,6 +1,7 @@
 #include "base/scheduler.h"
 #include "display/image.h"
 #include "display/screen.h"
+#include "display/stage.h"
 #include "platform/event_loop.h"
 #include "platform/window.h"
 #include "support/display/stage_fixture.h"

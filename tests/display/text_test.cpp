@@ -1,4 +1,5 @@
 #include "base/strings.h"
+#include "display/bitmap.h"
 #include "display/render/draw_list.h"
 #include "display/render/painter.h"
 #include "display/text/bitmap_font.h"

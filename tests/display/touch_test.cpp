@@ -1,4 +1,6 @@
+#include "display/bitmap.h"
 #include "display/image.h"
+#include "display/stage.h"
 #include "platform/application.h"
 #include "support/display/stage_fixture.h"
 

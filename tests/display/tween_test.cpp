@@ -1,3 +1,4 @@
+#include "display/stage.h"
 #include "display/tween.h"
 #include "support/display/stage_fixture.h"
 

@@ -1,6 +1,7 @@
 #include "app/preloader.h"
 #include "base/game_timer.h"
 #include "base/progress.h"
+#include "display/stage.h"
 #include "features/clan/model/clan_commands.h"
 #include "features/clan/model/clan_icon.h"
 #include "features/clan/model/player_clan.h"

@@ -1,3 +1,4 @@
+#include "display/stage.h"
 #include "game/ui/game_view.h"
 #include "game/ui/shell/consent.h"
 #include "game/ui/shell/error_screens.h"

@@ -1,4 +1,5 @@
 #include "controls/label.h"
+#include "display/stage.h"
 #include "features/battles/model/battle_thread.h"
 #include "features/battles/ui/hud/battle_gui_mediator.h"
 #include "features/tower/model/player_tower.h"

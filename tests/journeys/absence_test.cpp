@@ -3,6 +3,7 @@
 // is lost or grown by days that he did not play, and the client shows what a fresh login shows.
 
 #include "base/scheduler.h"
+#include "display/stage.h"
 #include "features/profile/model/users_manager.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"

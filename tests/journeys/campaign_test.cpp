@@ -1,6 +1,7 @@
 // The campaign played by taps, from the town's portal to the rewards, against the sandbox.
 
 #include "controls/label.h"
+#include "display/stage.h"
 #include "features/battles/model/battle_thread.h"
 #include "features/battles/ui/hud/battle_gui_mediator.h"
 #include "features/campaign/model/player_missions.h"

@@ -9,6 +9,7 @@
 #include "controls/list.h"
 #include "controls/scroller.h"
 #include "controls/text_input.h"
+#include "display/stage.h"
 #include "features/adventures/model/adventure_models.h"
 #include "features/adventures/model/adventures_manager.h"
 #include "features/adventures/ui/adventure_keys.h"

@@ -3,6 +3,7 @@
 
 #include "base/game_timer.h"
 #include "controls/label.h"
+#include "display/stage.h"
 #include "features/billing/model/subscription.h"
 #include "features/quests/model/commands.h"
 #include "features/quests/model/daily_bonus.h"

@@ -6,6 +6,7 @@
 #include "base/codecs.h"
 #include "base/logger.h"
 #include "controls/label.h"
+#include "display/stage.h"
 #include "game/config/game_context.h"
 #include "game/config/player_settings.h"
 #include "game/config/settings.h"

@@ -1,3 +1,5 @@
+#include "display/bitmap.h"
+#include "display/stage.h"
 #include "features/arena/ui/arena_log.h"
 #include "features/arena/ui/arena_popup_mediator.h"
 #include "features/arena/ui/arena_refills.h"

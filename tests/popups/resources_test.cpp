@@ -3,6 +3,7 @@
 #include "clip/gui/gui_clip_utils.h"
 #include "controls/layout.h"
 #include "display/image.h"
+#include "display/stage.h"
 #include "features/clan/model/own_clan.h"
 #include "features/clan/model/player_clan.h"
 #include "features/mail/model/player_mail.h"

@@ -5,6 +5,7 @@
 #include "base/game_timer.h"
 #include "controls/list.h"
 #include "display/image.h"
+#include "display/stage.h"
 #include "features/ads/ui/ad_windows.h"
 #include "features/adventures/model/adventure_models.h"
 #include "features/adventures/model/adventures_manager.h"

@@ -1,5 +1,6 @@
 #include "app/startup.h"
 #include "base/logger.h"
+#include "display/stage.h"
 #include "game/config/game_context.h"
 #include "game/core/critical_error.h"
 #include "game/player/player.h"

@@ -1,5 +1,6 @@
 #include "base/game_timer.h"
 #include "base/scheduler.h"
+#include "display/stage.h"
 #include "features/adventures/model/adventure_models.h"
 #include "features/adventures/model/adventures_manager.h"
 #include "features/boss/model/player_boss.h"

@@ -1,3 +1,4 @@
+#include "display/stage.h"
 #include "features/clan/model/clan_commands.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"

@@ -1,4 +1,5 @@
 #include "controls/label.h"
+#include "display/stage.h"
 #include "game/server/account/account_manager.h"
 #include "game/ui/game.h"
 #include "game/ui/game_view.h"

@@ -1,5 +1,6 @@
 #include "display/bitmap.h"
 #include "display/image.h"
+#include "display/stage.h"
 #include "support/client/client_fixture.h"
 #include "support/display/stage_fixture.h"
 

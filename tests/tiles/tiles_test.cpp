@@ -1,6 +1,7 @@
 #include "base/scheduler.h"
 #include "clip/gui/gui_clip_utils.h"
 #include "controls/layout.h"
+#include "display/stage.h"
 #include "features/billing/model/bundle_hero_reward.h"
 #include "features/billing/model/bundles.h"
 #include "features/gear/model/gear_description.h"

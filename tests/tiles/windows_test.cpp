@@ -1,6 +1,7 @@
 #include "base/translate.h"
 #include "controls/scroll_bar.h"
 #include "display/image.h"
+#include "display/stage.h"
 #include "features/gear/model/gear_description.h"
 #include "features/heroes/model/hero_description.h"
 #include "features/heroes/model/item_tooltip_texts.h"

@@ -1,5 +1,7 @@
 #include "base/strings.h"
 #include "display/filters.h"
+#include "display/stage.h"
+#include "game/assets/disabled_color_filter.h"
 #include "game/assets/popup_theme.h"
 #include "game/ui/tiles/cost_button.h"
 #include "game/ui/widgets/auto_size.h"

@@ -1,4 +1,5 @@
 #include "display/filters.h"
+#include "display/stage.h"
 #include "game/ui/widgets/auto_size.h"
 #include "game/ui/widgets/clip_button.h"
 #include "game/ui/widgets/clip_list.h"

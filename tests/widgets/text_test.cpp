@@ -1,5 +1,6 @@
 #include "base/strings.h"
 #include "display/image.h"
+#include "display/stage.h"
 #include "display/text/bitmap_font.h"
 #include "game/ui/text/clip_input.h"
 #include "game/ui/text/clip_label.h"

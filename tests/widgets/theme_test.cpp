@@ -1,6 +1,7 @@
 #include "base/strings.h"
 #include "clip/model/clip_sound.h"
 #include "controls/layout.h"
+#include "display/stage.h"
 #include "game/assets/font_storage.h"
 #include "game/assets/loading/asset_file.h"
 #include "game/assets/loading/asset_index.h"

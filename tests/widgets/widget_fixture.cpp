@@ -1,5 +1,6 @@
 #include "widgets/widget_fixture.h"
 
+#include "display/stage.h"
 #include "display/text/bitmap_font.h"
 #include "game/assets/font_storage.h"
 

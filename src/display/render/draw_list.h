@@ -3,21 +3,14 @@
 #include "display/blend_mode.h"
 #include "display/color.h"
 #include "display/geometry.h"
+#include "display/render/quads.h"
 #include "display/texture.h"
 
 #include <array>
-#include <cstdint>
 #include <functional>
 #include <vector>
 
 namespace velmora {
-
-/// A corner of a quad, in pixels of the frame. A negative `u` stands for plain white.
-struct Vertex {
-    float x, y;
-    float u, v;
-    std::array<std::uint8_t, 4> rgba;
-};
 
 /// Shader code that takes the place of the plain texture lookup; see ShaderFilter for its form.
 struct Effect {
@@ -36,15 +29,6 @@ struct Layer {
     Rect content;
     int textureWidth = 0;
     int textureHeight = 0;
-};
-
-/// Where the quads of a layer were drawn in the last frame, so that those which have hardly moved since may
-/// be drawn there again, and the layer need not be drawn again for them.
-struct HeldQuads {
-    /// How far, in pixels, a quad may move and still be drawn where it was.
-    double within = 0;
-    std::vector<Vertex> corners;
-    std::vector<const Texture*> textures;
 };
 
 /// What quads must have in common, besides their texture, to be drawn together.

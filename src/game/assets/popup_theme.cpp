@@ -1,6 +1,7 @@
 #include "game/assets/popup_theme.h"
 
 #include "base/logger.h"
+#include "game/assets/disabled_color_filter.h"
 #include "game/assets/loading/loader_items.h"
 #include "game/assets/rsx_asset_storage.h"
 
@@ -17,6 +18,10 @@ void RsxPopupTheme::doComplete() {
     RsxAssetLoader::commonAsset().setValue(data());
     GuiClipUtils::setMissingTextureClip(getClip("missing_texture"));
     _published = true;
+}
+
+Ref<DisabledColorFilter> RsxPopupTheme::filter_disabled() {
+    return make<DisabledColorFilter>();
 }
 
 void RsxPopupTheme::setDisabledFilter(DisplayObject* graphics, bool value) {

@@ -1,17 +1,11 @@
 #pragma once
 
-#include "display/filters.h"
 #include "game/assets/rsx_game_asset.h"
 
 namespace velmora {
 
-/// The look of a disabled object. Its type tells it from the filters that others put on.
-class DisabledColorFilter : public ColorMatrixFilter {
-public:
-    // The brown 0x372F25, three times as bright: the tint scales each pixel's luminance by the colour, and
-    // the darker shade would all but black the art out.
-    DisabledColorFilter() { matrix().tint(0xA58D6F, 1); }
-};
+/// In game/assets/disabled_color_filter.h, which those who put it on include.
+class DisabledColorFilter;
 
 /// The art of the common windows, and the library that other packed clip files link to.
 /// Its window and widget clips are made by factories declared beside their classes, each one call of
@@ -31,7 +25,7 @@ public:
     Scale9Textures missingScale9() const { return {missing_texture(), {2, 2, 2, 2}}; }
 
     /// A new filter each time.
-    static Ref<DisabledColorFilter> filter_disabled() { return make<DisabledColorFilter>(); }
+    static Ref<DisabledColorFilter> filter_disabled();
     /// Never replaces or removes a filter of another kind.
     static void setDisabledFilter(DisplayObject* graphics, bool value);
 

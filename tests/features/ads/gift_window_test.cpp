@@ -1,5 +1,6 @@
 // The video gift window, on a device whose ad service the test plays.
 
+#include "display/stage.h"
 #include "features/ads/ui/ad_windows.h"
 #include "game/core/game_core.h"
 #include "game/data/inventory.h"

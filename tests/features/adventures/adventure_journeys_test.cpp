@@ -2,6 +2,7 @@
 
 #include "base/game_timer.h"
 #include "clip/gui/gui_clip_utils.h"
+#include "display/stage.h"
 #include "features/adventures/model/action_services.h"
 #include "features/adventures/model/adventure_utils.h"
 #include "features/adventures/model/adventures_manager.h"

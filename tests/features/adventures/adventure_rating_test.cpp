@@ -1,6 +1,7 @@
 // The adventure's rating window: the meter's bar and the prizes taken one at a time.
 
 #include "base/game_timer.h"
+#include "display/stage.h"
 #include "features/adventures/model/adventures_manager.h"
 #include "features/adventures/ui/adventure_keys.h"
 #include "features/adventures/ui/rating_popup.h"

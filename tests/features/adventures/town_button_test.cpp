@@ -3,6 +3,7 @@
 #include "base/formatters.h"
 #include "base/game_timer.h"
 #include "base/strings.h"
+#include "display/stage.h"
 #include "features/rate_us/model/rate_us.h"
 #include "game/core/game_core.h"
 #include "game/ui/popups/popup_manager.h"

@@ -3,6 +3,7 @@
 #include "base/game_timer.h"
 #include "base/translate.h"
 #include "controls/list.h"
+#include "display/stage.h"
 #include "features/arena/model/arena_description.h"
 #include "features/arena/model/player_arena_data.h"
 #include "features/battles/model/battle_thread.h"

@@ -1,6 +1,7 @@
 #include "battle/data/hero_description.h"
 #include "battle/engine/battle_engine.h"
 #include "battle/engine/hero.h"
+#include "display/stage.h"
 #include "features/battles/model/arena_threads.h"
 #include "features/battles/ui/battle_controller.h"
 #include "features/battles/ui/battle_screen.h"

@@ -5,6 +5,7 @@
 #include "battle/engine/battle_engine.h"
 #include "battle/headless/headless_battle.h"
 #include "clip/display/clip_display_node.h"
+#include "display/stage.h"
 #include "features/battles/model/arena_threads.h"
 #include "features/battles/model/battle_storages.h"
 #include "features/battles/model/battles_manager.h"

@@ -1,5 +1,6 @@
 #include "base/game_timer.h"
 #include "base/translate.h"
+#include "display/stage.h"
 #include "features/billing/model/bank_entries.h"
 #include "features/billing/model/billing_library.h"
 #include "features/billing/model/billings_manager.h"

@@ -1,6 +1,7 @@
 // The boss mode played by taps from the town's building, and the pieces of its chest windows.
 
 #include "base/game_timer.h"
+#include "display/stage.h"
 #include "features/battles/model/battle_thread.h"
 #include "features/battles/ui/hud/battle_gui_mediator.h"
 #include "features/boss/model/boss_description.h"

@@ -1,3 +1,4 @@
+#include "display/stage.h"
 #include "features/battles/model/battle_results.h"
 #include "features/boss/model/boss_commands.h"
 #include "features/campaign/model/mission_commands.h"

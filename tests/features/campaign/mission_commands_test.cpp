@@ -1,4 +1,5 @@
 #include "base/formatters.h"
+#include "display/stage.h"
 #include "features/battles/model/battle_thread.h"
 #include "features/battles/ui/battle_screen.h"
 #include "features/campaign/model/mission_commands.h"

@@ -1,3 +1,4 @@
+#include "display/stage.h"
 #include "features/billing/model/billings_manager.h"
 #include "features/billing/model/bundles.h"
 #include "features/campaign/model/mission_description.h"

@@ -1,5 +1,6 @@
 #include "base/translate.h"
 #include "display/image.h"
+#include "display/stage.h"
 #include "features/chests/model/artifact_chest.h"
 #include "features/chests/ui/artifact_chest_mediators.h"
 #include "features/heroes/model/commands.h"

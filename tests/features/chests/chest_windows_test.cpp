@@ -1,3 +1,4 @@
+#include "display/stage.h"
 #include "features/chests/model/town_chest.h"
 #include "features/chests/ui/chest_popup_mediator.h"
 #include "features/chests/ui/loot_box_choice_popup.h"

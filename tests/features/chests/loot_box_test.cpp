@@ -1,5 +1,6 @@
 #include "base/game_timer.h"
 #include "display/sprite.h"
+#include "display/stage.h"
 #include "features/chests/model/loot_box.h"
 #include "features/chests/ui/three_boxes_popups.h"
 #include "game/data/data_storage.h"

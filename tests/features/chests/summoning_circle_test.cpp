@@ -1,4 +1,5 @@
 #include "display/sprite.h"
+#include "display/stage.h"
 #include "features/chests/model/summoning_circle.h"
 #include "features/chests/ui/summoning_circle_mediators.h"
 #include "features/clan/model/clan_rules.h"

@@ -2,6 +2,7 @@
 #include "base/game_timer.h"
 #include "clan_fixture.h"
 #include "display/sprite.h"
+#include "display/stage.h"
 #include "features/chests/ui/summoning_circle_mediators.h"
 #include "features/clan/model/clan_commands.h"
 #include "features/clan/model/player_clan.h"

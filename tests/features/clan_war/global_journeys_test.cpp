@@ -7,6 +7,7 @@
 #include "base/translate.h"
 #include "controls/label.h"
 #include "display/image.h"
+#include "display/stage.h"
 #include "features/clan/model/clan_commands.h"
 #include "features/clan/model/clan_records.h"
 #include "features/clan/model/player_clan.h"

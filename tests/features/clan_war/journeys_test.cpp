@@ -1,5 +1,6 @@
 #include "base/translate.h"
 #include "controls/scroller.h"
+#include "display/stage.h"
 #include "features/clan/model/clan_commands.h"
 #include "features/clan/model/clan_icon.h"
 #include "features/clan/model/player_clan.h"

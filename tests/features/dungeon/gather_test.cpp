@@ -1,5 +1,6 @@
 // The battle floor window's choice of enemy, and the gatherings that it opens.
 
+#include "display/stage.h"
 #include "features/dungeon/model/player_dungeon.h"
 #include "features/dungeon/ui/dungeon_battle_floor.h"
 #include "features/heroes/model/player_hero_data.h"

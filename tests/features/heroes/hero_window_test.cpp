@@ -1,5 +1,6 @@
 #include "base/formatters.h"
 #include "base/translate.h"
+#include "display/stage.h"
 #include "features/clan/model/clan_commands.h"
 #include "features/gear/model/gear_description.h"
 #include "features/heroes/model/hero_description.h"

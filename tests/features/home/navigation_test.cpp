@@ -1,3 +1,4 @@
+#include "display/stage.h"
 #include "features/heroes/model/hero_description.h"
 #include "features/refills/ui/refill_popup.h"
 #include "game/data/data_storage.h"

@@ -1,5 +1,6 @@
 #include "base/scheduler.h"
 #include "clip/model/clip_textures.h"
+#include "display/bitmap.h"
 #include "display/image.h"
 #include "display/stage.h"
 #include "display/tween.h"

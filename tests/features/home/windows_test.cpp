@@ -1,4 +1,5 @@
 #include "base/formatters.h"
+#include "display/stage.h"
 #include "features/gear/model/gear_description.h"
 #include "features/inventory/ui/inventory_popup.h"
 #include "features/inventory/ui/item_amount_popup.h"

@@ -3,6 +3,7 @@
 
 #include "base/formatters.h"
 #include "clip/gui/gui_clip_utils.h"
+#include "display/stage.h"
 #include "features/home/ui/town_buttons.h"
 #include "features/new_year/model/new_year_data.h"
 #include "features/new_year/model/new_year_lib.h"

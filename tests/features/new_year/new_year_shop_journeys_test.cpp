@@ -2,6 +2,7 @@
 
 #include "base/game_timer.h"
 #include "base/scheduler.h"
+#include "display/stage.h"
 #include "features/adventures/model/adventure_models.h"
 #include "features/adventures/model/adventures_manager.h"
 #include "features/adventures/ui/adventure_keys.h"

@@ -2,6 +2,7 @@
 
 #include "base/game_timer.h"
 #include "base/scheduler.h"
+#include "display/stage.h"
 #include "features/clan/model/clan_records.h"
 #include "features/clan/model/player_clan.h"
 #include "features/new_year/model/new_year_data.h"

@@ -1,5 +1,6 @@
 #include "base/strings.h"
 #include "base/translate.h"
+#include "display/stage.h"
 #include "features/inventory/ui/items_list_popup.h"
 #include "features/quests/ui/special_quest_event_popup.h"
 #include "game/core/game_core.h"

@@ -2,6 +2,7 @@
 #include "base/game_timer.h"
 #include "base/strings.h"
 #include "base/translate.h"
+#include "display/stage.h"
 #include "features/adventures/model/adventure_view_manager.h"
 #include "features/billing/model/bank_entries.h"
 #include "features/billing/model/player_billing_data.h"

@@ -1,4 +1,5 @@
 #include "base/game_timer.h"
+#include "display/stage.h"
 #include "features/adventures/model/adventure_view_manager.h"
 #include "features/campaign/model/mission_commands.h"
 #include "features/campaign/model/mission_description.h"

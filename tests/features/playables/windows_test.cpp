@@ -1,6 +1,7 @@
 // Playables: from the mission victory's icon through the briefing and the page to the reward.
 
 #include "controls/list.h"
+#include "display/stage.h"
 #include "features/campaign/model/mission_commands.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/playables/model/playables.h"

@@ -1,6 +1,7 @@
 // Promo codes typed into the settings' window and redeemed against the sandbox.
 
 #include "controls/text_input.h"
+#include "display/stage.h"
 #include "features/billing/model/billings_manager.h"
 #include "features/billing/model/bundles.h"
 #include "features/promo_codes/model/promo_codes.h"

@@ -3,6 +3,7 @@
 #include "base/game_timer.h"
 #include "controls/list.h"
 #include "display/image.h"
+#include "display/stage.h"
 #include "features/battles/ui/hud/battle_gui_mediator.h"
 #include "features/chests/model/town_chest.h"
 #include "features/home/ui/town_buttons.h"

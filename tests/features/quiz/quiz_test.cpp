@@ -1,5 +1,6 @@
 #include "base/scheduler.h"
 #include "base/strings.h"
+#include "display/stage.h"
 #include "features/campaign/model/mission_commands.h"
 #include "features/campaign/model/mission_description.h"
 #include "features/quests/model/commands.h"

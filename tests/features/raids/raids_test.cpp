@@ -5,6 +5,7 @@
 #include "base/scheduler.h"
 #include "controls/list.h"
 #include "controls/scroll_bar.h"
+#include "display/stage.h"
 #include "features/battles/model/battle_thread.h"
 #include "features/battles/ui/battle_controller.h"
 #include "features/battles/ui/battle_screen.h"

@@ -2,6 +2,7 @@
 
 #include "base/formatters.h"
 #include "base/translate.h"
+#include "display/stage.h"
 #include "features/arena/model/player_arena_data.h"
 #include "features/clan/model/clan_commands.h"
 #include "features/clan/model/clan_records.h"

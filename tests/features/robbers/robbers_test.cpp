@@ -1,5 +1,6 @@
 // The robbers played by taps from the town's camp, and the static data and progress behind them.
 
+#include "display/stage.h"
 #include "features/battles/model/battle_thread.h"
 #include "features/battles/ui/hud/battle_gui_mediator.h"
 #include "features/heroes/model/player_hero_data.h"

@@ -1,5 +1,6 @@
 #include "base/translate.h"
 #include "controls/label.h"
+#include "display/stage.h"
 #include "features/clan/model/own_clan.h"
 #include "features/clan/model/player_clan.h"
 #include "features/heroes/model/commands.h"

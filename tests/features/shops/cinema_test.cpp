@@ -1,4 +1,5 @@
 #include "clip/gui/gui_animation.h"
+#include "display/stage.h"
 #include "features/profile/model/users_manager.h"
 #include "features/shops/ui/cinema_tab.h"
 #include "game/core/game_core.h"

@@ -1,5 +1,6 @@
 #include "base/formatters.h"
 #include "clip/gui/gui_animation.h"
+#include "display/stage.h"
 #include "features/clan/model/player_clan.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/heroes/model/player_hero_entry.h"

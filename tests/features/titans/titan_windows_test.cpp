@@ -1,4 +1,5 @@
 #include "base/formatters.h"
+#include "display/stage.h"
 #include "features/heroes/ui/reward_handler.h"
 #include "features/titans/model/player_titan_data.h"
 #include "features/titans/ui/titan_popup_mediator.h"

@@ -1,3 +1,4 @@
+#include "display/stage.h"
 #include "features/tower/model/player_tower.h"
 #include "features/tower/ui/reward_windows.h"
 #include "features/tower/ui/tower_screen.h"

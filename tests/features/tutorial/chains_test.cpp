@@ -1,6 +1,7 @@
 #include "base/scheduler.h"
 #include "base/strings.h"
 #include "base/translate.h"
+#include "display/stage.h"
 #include "features/battles/model/battle_thread.h"
 #include "features/battles/ui/battle_controller.h"
 #include "features/battles/ui/battle_screen.h"

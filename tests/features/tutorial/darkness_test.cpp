@@ -1,4 +1,5 @@
 #include "base/numbers.h"
+#include "display/bitmap.h"
 #include "display/image.h"
 #include "display/stage.h"
 #include "game/tutorial/darkness.h"

@@ -1,3 +1,4 @@
+#include "display/stage.h"
 #include "game/tutorial/descriptions.h"
 #include "game/tutorial/gui_objects.h"
 #include "game/tutorial/task.h"

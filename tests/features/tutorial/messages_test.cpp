@@ -1,5 +1,6 @@
 #include "base/translate.h"
 #include "controls/label.h"
+#include "display/stage.h"
 #include "game/tutorial/descriptions.h"
 #include "game/tutorial/messages.h"
 #include "game/tutorial/overlay.h"

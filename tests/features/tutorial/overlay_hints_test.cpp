@@ -1,3 +1,4 @@
+#include "display/stage.h"
 #include "features/clan/model/player_clan.h"
 #include "features/clan_war/model/player_clan_war_data.h"
 #include "features/clan_war/ui/overlay_tutor.h"

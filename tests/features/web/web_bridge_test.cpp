@@ -1,6 +1,7 @@
 // The bridge between a page in the web view and the game, driven by a scripted page.
 
 #include "base/codecs.h"
+#include "display/stage.h"
 #include "features/web/ui/web_view_popup.h"
 #include "game/config/client_config.h"
 #include "game/ui/game_view.h"

@@ -4,6 +4,7 @@
 #include "clip/gui/gui_clip_utils.h"
 #include "controls/layout.h"
 #include "controls/scroller.h"
+#include "display/stage.h"
 #include "game/ui/popups/popup_mediator.h"
 #include "game/ui/resources/popup_resource_list.h"
 #include "game/ui/tiles/item_tiles.h"

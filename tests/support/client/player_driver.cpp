@@ -3,6 +3,7 @@
 #include "base/strings.h"
 #include "controls/label.h"
 #include "display/image.h"
+#include "display/stage.h"
 #include "game/data/reward.h"
 #include "game/ui/game.h"
 #include "game/ui/resources/popup_resource_list.h"

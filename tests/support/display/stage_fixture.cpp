@@ -2,7 +2,9 @@
 
 #include "base/scheduler.h"
 #include "base/strings.h"
+#include "display/bitmap.h"
 #include "display/screen.h"
+#include "display/stage.h"
 #include "display/text/bitmap_font.h"
 #include "display/texture.h"
 #include "platform/window.h"

@@ -1,14 +1,18 @@
 #pragma once
 
-#include "display/bitmap.h"
-#include "display/stage.h"
+#include "base/object.h"
+#include "display/geometry.h"
+#include "platform/input.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 namespace velmora {
+class Bitmap;
 class BitmapFont;
+class DisplayObject;
+class Stage;
 class Window;
 } // namespace velmora
 

@@ -1,4 +1,5 @@
 #include "benchmarks/figure.h"
+#include "display/stage.h"
 #include "game/ui/popups/popup.h"
 #include "game/ui/popups/rules_popup.h"
 #include "game/ui/resources/popup_resource_list.h"

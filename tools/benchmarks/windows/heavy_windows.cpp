@@ -1,6 +1,7 @@
 #include "base/json.h"
 #include "base/strings.h"
 #include "benchmarks/figure.h"
+#include "display/stage.h"
 #include "features/chat/model/chat_manager.h"
 #include "features/chat/model/chat_message.h"
 #include "features/chat/model/chats_model.h"

@@ -2,6 +2,7 @@
 
 #include "base/formatters.h"
 #include "controls/layout.h"
+#include "display/filters.h"
 #include "features/community/ui/link_panel.h"
 #include "features/gear/model/gear_description.h"
 #include "features/heroes/model/hero_inventory.h"

@@ -12,6 +12,7 @@
 #include "features/billing/model/billings_manager.h"
 #include "features/billing/model/bundles.h"
 #include "game/assets/asset_storage.h"
+#include "game/assets/disabled_color_filter.h"
 #include "game/assets/popup_theme.h"
 #include "game/assets/rsx_asset_storage.h"
 #include "game/core/game_core.h"

@@ -11,6 +11,7 @@
 #include "features/heroes/model/hero_description.h"
 #include "features/offers/ui/offer_icons.h"
 #include "game/assets/asset_storage.h"
+#include "game/assets/disabled_color_filter.h"
 #include "game/assets/hero_assets.h"
 #include "game/assets/popup_theme.h"
 #include "game/assets/rsx_asset_storage.h"

@@ -7,6 +7,7 @@
 #include "features/playables/model/playables.h"
 #include "features/web/ui/web_view_popup.h"
 #include "game/assets/asset_storage.h"
+#include "game/assets/disabled_color_filter.h"
 #include "game/assets/hero_assets.h"
 #include "game/assets/loading/asset_loader.h"
 #include "game/assets/rsx_asset_storage.h"

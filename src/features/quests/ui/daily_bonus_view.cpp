@@ -6,6 +6,7 @@
 #include "features/quests/model/daily_bonus.h"
 #include "features/quests/ui/daily_bonus_list.h"
 #include "game/assets/asset_storage.h"
+#include "game/assets/disabled_color_filter.h"
 #include "game/assets/popup_theme.h"
 #include "game/assets/rsx_asset_storage.h"
 #include "game/core/game_core.h"

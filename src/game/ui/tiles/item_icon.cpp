@@ -1,5 +1,6 @@
 #include "game/ui/tiles/item_icon.h"
 
+#include "game/assets/disabled_color_filter.h"
 #include "game/assets/item_textures.h"
 #include "game/assets/popup_theme.h"
 #include "game/data/item_description.h"

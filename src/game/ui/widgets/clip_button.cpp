@@ -5,6 +5,7 @@
 #include "controls/layout.h"
 #include "display/filters.h"
 #include "display/tween.h"
+#include "game/assets/disabled_color_filter.h"
 #include "game/assets/popup_theme.h"
 #include "game/assets/sound_player.h"
 
