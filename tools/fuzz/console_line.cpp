@@ -4,6 +4,7 @@
 // are closed after each input. The console may refuse a line; the client must never crash.
 
 #include "controls/text_input.h"
+#include "display/stage.h"
 #include "platform/input.h"
 #include "tools/fuzz/logged_in.h"
 

@@ -13,6 +13,7 @@
 #include "display/bitmap.h"
 #include "display/render/draw_list.h"
 #include "display/render/painter.h"
+#include "display/stage.h"
 #include "display/text/symbol_bounds.h"
 #include "display/text/text_block.h"
 #include "display/texture.h"
